@@ -1,0 +1,60 @@
+# Helpers every module uses, so that flags, include paths and output places stay the same
+# everywhere. Headers are included from the project root: #include "platform/dos/dos_path.h".
+
+# qrv_add_library(NAME SOURCES a.cpp b.cpp [LIBS dep ...])
+function(qrv_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARG_LIBS)
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    endif()
+endfunction()
+
+# qrv_add_test(NAME SOURCES t.cpp [LIBS dep ...]) - a GoogleTest executable run by ctest.
+# Not built in the fuzz tree.
+function(qrv_add_test name)
+    if(QRV_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                         "QRV_SUITE_DIR=${QRV_SUITE_DIR};QRV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# qrv_add_fuzzer(NAME SOURCES f.cpp [LIBS dep ...])
+# The source defines LLVMFuzzerTestOneInput. In the fuzz tree it becomes a libFuzzer binary in
+# build-fuzz/fuzz/; in the other trees it is linked with a replay driver and ctest runs it over
+# its seed corpus tests/fuzz/corpus/NAME/ (the regression cases).
+function(qrv_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    if(QRV_FUZZ)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                 ${CMAKE_BINARY_DIR}/fuzz)
+        set_property(GLOBAL APPEND PROPERTY QRV_FUZZERS ${name})
+    else()
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+        add_test(NAME ${name}_corpus COMMAND ${name} ${corpus})
+    endif()
+endfunction()
+
+# qrv_add_program(NAME SOURCES main.cpp [LIBS dep ...]) - a suite program, built into suite/.
+function(qrv_add_program name)
+    if(QRV_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QRV_SUITE_DIR})
+endfunction()
