@@ -58,3 +58,13 @@ function(qrv_add_program name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QRV_SUITE_DIR})
 endfunction()
+
+# qrv_add_present_subdirectories(a b c) - adds each listed sub-folder that has a CMakeLists.txt.
+# Lets several modules of one folder land independently.
+function(qrv_add_present_subdirectories)
+    foreach(sub IN LISTS ARGN)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+            add_subdirectory(${sub})
+        endif()
+    endforeach()
+endfunction()
