@@ -1,0 +1,125 @@
+#include "tsa_calc/tsax_args.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace tsax {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArgsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tsax_args_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        file_ = dir_ / "args.lst";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+    ExecRequest run(const std::vector<std::string>& args) {
+        return process_arguments(
+            args, [&](ArgSlots& slots) { return args_file_read(file_, slots, kArgSlots); });
+    }
+    fs::path dir_, file_;
+};
+
+TEST_F(ArgsFile, LinesComeBeforeTheCommandLineAndTheFileIsDeleted) {
+    write("/EXEC=C:\\KDWTSA.EXE\r\n/EXEARGS=/A\r\n");
+    const ExecRequest r = run({"@args.lst", "/EXEARGS=B"});
+    EXPECT_EQ(r.target, "C:\\KDWTSA.EXE");
+    EXPECT_EQ(r.values, (std::vector<std::string>{"/A", "B"}));
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(ArgsFile, LastLineWithLineFeedIsOneEntry) {
+    write("/EXEARGS=ONE\n");
+    ArgSlots slots{};
+    EXPECT_EQ(args_file_read(file_, slots, kArgSlots), 1);
+    EXPECT_EQ(slots[0], "/EXEARGS=ONE");
+    EXPECT_FALSE(slots[1]);
+}
+
+TEST_F(ArgsFile, LastLineWithoutLineEndCounts) {
+    write("/EXEC=A.EXE\n/EXEARGS=X");
+    ArgSlots slots{};
+    EXPECT_EQ(args_file_read(file_, slots, kArgSlots), 2);
+    EXPECT_EQ(slots[1], "/EXEARGS=X");
+}
+
+TEST_F(ArgsFile, TwelveLinesGiveTenAndTheFileIsStillDeleted) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+        text += "/EXEARGS=" + std::to_string(i) + "\n";
+    }
+    write(text);
+    ArgSlots slots{};
+    EXPECT_EQ(args_file_read(file_, slots, kArgSlots), 10);
+    EXPECT_EQ(slots[9], "/EXEARGS=9");
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(ArgsFile, FullSlotsLeaveNoRoomForTheCommandLine) {
+    std::string text;
+    for (int i = 0; i < 10; ++i) {
+        text += "/X=" + std::to_string(i) + "\n";
+    }
+    write(text);
+    EXPECT_EQ(run({"@ARGS.LST", "/EXEC=P.EXE"}).target, "");
+}
+
+TEST_F(ArgsFile, MissingFileStillTakesTheCommandLine) {
+    const ExecRequest r = run({"@ARGS.LST", "/EXEC=P.EXE"});
+    EXPECT_EQ(r.target, "P.EXE");
+}
+
+TEST_F(ArgsFile, OverlongLineIsSkippedNotSplit) {
+    write("/EXEC=" + std::string(300, 'Q') + "\n/EXEARGS=Z\n");
+    ArgSlots slots{};
+    EXPECT_EQ(args_file_read(file_, slots, kArgSlots), 1);
+    EXPECT_EQ(slots[0], "/EXEARGS=Z");
+}
+
+TEST(Switches, CommandLineCases) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string target;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {{"/EXEC=C:\\DIR\\PROG.EXE", "/EXEARGS=A", "/EXEARGS=B"}, "C:\\DIR\\PROG.EXE", {"A", "B"}},
+        {{"-exec:PROG.EXE"}, "PROG.EXE", {}},
+        {{"/EXECUTE=X"}, "X", {}},
+        {{"/EXEARGS"}, "", {}},
+        {{"/EXEC=A.EXE", "/EXEC=B.EXE"}, "B.EXE", {}},
+        {{"EXEC=A.EXE"}, "", {}},              // the first character is not part of the name
+        {{"/EXE=A"}, "", {}},                  // too short for EXEC
+        {{"/ARGS=PRINT", "/OTHER=1"}, "", {}}, // not ours
+        {{"/EXEARGS=a=b"}, "", {"a=b"}},       // the value starts after the first separator
+        {{"/EXEARGS:x:y"}, "", {"x:y"}},
+    };
+    for (const auto& c : cases) {
+        const ExecRequest r = process_arguments(c.args, [](ArgSlots&) { return 0; });
+        EXPECT_EQ(r.target, c.target) << c.args[0];
+        EXPECT_EQ(r.values, c.values) << c.args[0];
+    }
+}
+
+TEST(Switches, OnlyTenArgumentsAndEightValuesAreTaken) {
+    std::vector<std::string> args;
+    for (int i = 0; i < 12; ++i) {
+        args.push_back("/EXEARGS=" + std::to_string(i));
+    }
+    const ExecRequest r = process_arguments(args, [](ArgSlots&) { return 0; });
+    ASSERT_EQ(r.values.size(), static_cast<std::size_t>(kMaxExecValues));
+    EXPECT_EQ(r.values.front(), "0");
+    EXPECT_EQ(r.values.back(), "7");
+
+    args.push_back("/EXEC=LATE.EXE"); // the 13th argument is past the ten slots
+    EXPECT_EQ(process_arguments(args, [](ArgSlots&) { return 0; }).target, "");
+}
+
+} // namespace
+} // namespace tsax
