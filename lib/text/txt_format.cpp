@@ -1,0 +1,369 @@
+#include "lib/text/txt_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace qrv {
+
+namespace {
+
+enum class Align { Right, Left, Centre };
+
+// The settings of one conversion specification.
+struct Spec {
+    bool dollar = false;
+    bool commas = false;
+    bool caret = false;
+    Align align = Align::Right;
+    char fill = ' ';
+    unsigned width = 0;
+    bool has_width = false;
+    unsigned precision = 0;
+    bool has_precision = false;
+    bool is_long = false;
+};
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads decimal digits at format[i...], clamping the value to `limit`.
+unsigned read_count(std::string_view format, std::size_t& i, unsigned limit) {
+    unsigned value = 0;
+    while (i < format.size() && is_digit(format[i])) {
+        value = std::min(limit, value * 10 + static_cast<unsigned>(format[i] - '0'));
+        ++i;
+    }
+    return value;
+}
+
+std::string to_base(std::uint32_t value, int base, bool upper) {
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, base);
+    std::string text(buf, res.ptr);
+    if (upper)
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool has_significant_digit(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
+// Applies the `$`, `,` and `^` flags to a converted text and writes it with its fill.
+int emit_text(const FmtPut& put, std::string text, const Spec& spec) {
+    if (spec.dollar)
+        txt_insert_char(text, '$');
+    if (spec.commas) {
+        txt_insert_commas(text);
+        if (spec.width > 6 && text.size() > spec.width)
+            txt_strip_commas(text);
+    }
+    if (spec.caret && !has_significant_digit(text))
+        text.clear();
+    if (text.size() > kFmtMaxText)
+        text.resize(kFmtMaxText);
+
+    const std::size_t n = text.size();
+    std::size_t before = 0;
+    std::size_t after = 0;
+    if (spec.has_width && n < spec.width) {
+        const std::size_t fill = spec.width - n;
+        switch (spec.align) {
+        case Align::Right:
+            before = fill;
+            break;
+        case Align::Left:
+            after = fill;
+            break;
+        case Align::Centre:
+            before = fill / 2;
+            after = fill - before;
+            break;
+        }
+    }
+    for (std::size_t k = 0; k < before; ++k)
+        put(spec.fill);
+    for (char c : text)
+        put(c);
+    for (std::size_t k = 0; k < after; ++k)
+        put(spec.fill);
+    return static_cast<int>(before + n + after);
+}
+
+} // namespace
+
+std::string txt_ulong_decimals(std::uint32_t value, unsigned n) {
+    std::string digits = std::to_string(value);
+    if (n == 0)
+        return digits;
+    if (digits.size() < n + 1)
+        digits.insert(0, n + 1 - digits.size(), '0');
+    digits.insert(digits.size() - n, 1, '.');
+    return digits;
+}
+
+std::string txt_long_decimals(std::int32_t value, unsigned n) {
+    if (value >= 0)
+        return txt_ulong_decimals(static_cast<std::uint32_t>(value), n);
+    // The magnitude of the most negative value does not fit a signed 32-bit number.
+    const std::uint32_t magnitude = 0u - static_cast<std::uint32_t>(value);
+    return "-" + txt_ulong_decimals(magnitude, n);
+}
+
+void txt_insert_commas(std::string& text) {
+    std::size_t end = text.find('.');
+    if (end == std::string::npos)
+        end = text.size();
+    std::size_t run = 0;
+    for (std::size_t pos = end; pos > 0; --pos) {
+        if (!is_digit(text[pos - 1]))
+            break;
+        // A comma goes before a digit that has a full group of three to its right.
+        if (run == 3) {
+            text.insert(pos, 1, ',');
+            run = 0;
+        }
+        ++run;
+    }
+}
+
+void txt_strip_commas(std::string& text) {
+    std::erase(text, ',');
+}
+
+void txt_insert_char(std::string& text, char ch) {
+    text.insert(text.begin(), ch);
+}
+
+std::string txt_float(double value, unsigned precision, char conversion) {
+    char pattern[] = "%.*?";
+    switch (conversion) {
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+        pattern[3] = conversion;
+        break;
+    default:
+        return std::string();
+    }
+    precision = std::min(precision, kFmtMaxPrecision);
+    const int prec = static_cast<int>(precision);
+    const int len = std::snprintf(nullptr, 0, pattern, prec, value);
+    if (len <= 0)
+        return std::string();
+    std::string text(static_cast<std::size_t>(len) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, prec, value);
+    text.resize(static_cast<std::size_t>(len));
+    if (conversion == 'e' || conversion == 'E') {
+        // The exponent is written as a plain signed integer: no "+", no leading zeros.
+        const std::size_t e = text.find(conversion);
+        if (e != std::string::npos) {
+            int exponent = 0;
+            std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0),
+                            text.data() + text.size(), exponent);
+            text.resize(e + 1);
+            text += std::to_string(exponent);
+        }
+    }
+    return text;
+}
+
+int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtArg> args) {
+    // The format ends at its first NUL, as a C text would.
+    format = format.substr(0, std::min(format.size(), format.find('\0')));
+    std::size_t next_arg = 0;
+    auto take = [&]() -> const FmtArg* {
+        return next_arg < args.size() ? &args[next_arg++] : nullptr;
+    };
+    auto take_int = [&]() -> std::int64_t {
+        const FmtArg* a = take();
+        return a ? a->as_int() : 0;
+    };
+
+    int count = 0;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        if (format[i] != '%') {
+            put(format[i++]);
+            ++count;
+            continue;
+        }
+        ++i;
+        const std::size_t first_arg = next_arg;
+        Spec spec;
+
+        // Flags.
+        bool spec_done = false;
+        for (; i < format.size() && !spec_done; ++i) {
+            const char c = format[i];
+            if (c == '$') {
+                spec.dollar = true;
+            } else if (c == ',') {
+                spec.commas = true;
+            } else if (c == '-') {
+                spec.align = Align::Left;
+            } else if (c == '=') {
+                spec.align = Align::Centre;
+            } else if (c == '0') {
+                spec.fill = '0';
+            } else if (c == '^') {
+                spec.caret = true;
+            } else if (c == 'p') {
+                // The fill is the next format character, even the terminator, which ends the
+                // format.
+                if (i + 1 >= format.size())
+                    return count;
+                spec.fill = format[++i];
+            } else if (c == '%') {
+                put('%');
+                ++count;
+                spec_done = true;
+            } else {
+                break;
+            }
+        }
+        if (spec_done)
+            continue;
+
+        // Width.
+        if (i < format.size() && format[i] == '*') {
+            spec.width = std::min<unsigned>(kFmtMaxWidth, static_cast<std::uint16_t>(take_int()));
+            spec.has_width = true;
+            ++i;
+        } else if (i < format.size() && is_digit(format[i])) {
+            spec.width = read_count(format, i, kFmtMaxWidth);
+            spec.has_width = true;
+        }
+
+        // Precision.
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            spec.has_precision = true;
+            if (i < format.size() && format[i] == '*') {
+                spec.precision =
+                    std::min<unsigned>(kFmtMaxPrecision, static_cast<std::uint16_t>(take_int()));
+                ++i;
+            } else {
+                spec.precision = read_count(format, i, kFmtMaxPrecision);
+            }
+        }
+
+        // Length.
+        while (i < format.size() && format[i] == 'l') {
+            spec.is_long = true;
+            ++i;
+        }
+
+        if (i >= format.size())
+            break; // an unfinished specification at the end writes nothing
+        const char conv = format[i++];
+        const unsigned prec = spec.has_precision ? spec.precision : 0;
+        switch (conv) {
+        case 'd': {
+            const std::int64_t v = take_int();
+            const std::int32_t value =
+                spec.is_long ? static_cast<std::int32_t>(v) : static_cast<std::int16_t>(v);
+            count += emit_text(put, txt_long_decimals(value, prec), spec);
+            break;
+        }
+        case 'u': {
+            const std::int64_t v = take_int();
+            const std::uint32_t value =
+                spec.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
+            count += emit_text(put, txt_ulong_decimals(value, prec), spec);
+            break;
+        }
+        case 'x':
+        case 'X':
+        case 'o': {
+            const std::int64_t v = take_int();
+            const std::uint32_t value =
+                spec.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
+            count += emit_text(put, to_base(value, conv == 'o' ? 8 : 16, conv == 'X'), spec);
+            break;
+        }
+        case 'c': {
+            const char ch = static_cast<char>(static_cast<std::uint8_t>(take_int()));
+            // A NUL character ends the work text at once: nothing but fill is written.
+            count += emit_text(put, ch ? std::string(1, ch) : std::string(), spec);
+            break;
+        }
+        case 's':
+        case 'S': {
+            const FmtArg* a = take();
+            std::string_view sv = a ? a->as_text() : std::string_view();
+            sv = sv.substr(0, std::min(sv.size(), sv.find('\0')));
+            if (spec.has_precision)
+                sv = sv.substr(0, std::min<std::size_t>(sv.size(), spec.precision));
+            std::string text(sv.substr(0, std::min(sv.size(), kFmtMaxText)));
+            if (conv == 'S')
+                for (char& ch : text)
+                    if (ch >= 'a' && ch <= 'z')
+                        ch = static_cast<char>(ch - 'a' + 'A');
+            count += emit_text(put, std::move(text), spec);
+            break;
+        }
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g': {
+            const FmtArg* a = take();
+            const double value = a ? a->as_double() : 0.0;
+            count += emit_text(put, txt_float(value, spec.has_precision ? spec.precision : 6, conv),
+                               spec);
+            break;
+        }
+        case 'p': {
+            // The next format character, written width times; the terminator ends the format.
+            const char ch = i < format.size() ? format[i] : '\0';
+            const unsigned times = spec.has_width ? spec.width : 0;
+            for (unsigned k = 0; k < times; ++k)
+                put(ch);
+            count += static_cast<int>(times);
+            if (i >= format.size())
+                return count;
+            ++i;
+            break;
+        }
+        case '!': {
+            if (const FmtArg* a = take())
+                a->call();
+            break;
+        }
+        default:
+            // Not a conversion: drop the specification, give back what `*` took, and read the
+            // character again as format text.
+            next_arg = first_arg;
+            --i;
+            break;
+        }
+    }
+    return count;
+}
+
+int txt_vsprintf(std::string& out, std::string_view format, std::span<const FmtArg> args) {
+    out.clear();
+    return txt_vformat([&out](char c) { out.push_back(c); }, format, args);
+}
+
+int txt_vsnprintf(char* buf, std::size_t size, std::string_view format,
+                  std::span<const FmtArg> args) {
+    std::size_t pos = 0;
+    const int count = txt_vformat(
+        [&](char c) {
+            if (buf && pos + 1 < size)
+                buf[pos++] = c;
+        },
+        format, args);
+    if (buf && size > 0)
+        buf[pos] = '\0';
+    return count;
+}
+
+} // namespace qrv
