@@ -1,0 +1,231 @@
+#include "lib/config/client_config.h"
+
+#include <cstring>
+
+namespace qrv {
+
+ClientConfig g_config;
+std::uint16_t g_field_colour = 0x70;
+std::uint16_t g_delete_colour = 0x70;
+std::uint16_t g_show_setup_colour = 0x07;
+int g_display_changed = 0;
+
+namespace {
+
+// Field-by-field codec: one cursor walks the record in layout order.
+class Reader {
+public:
+    explicit Reader(const std::uint8_t* p) : p_(p) {}
+    std::uint16_t u16() {
+        const std::uint16_t v = get_u16(p_ + pos_);
+        pos_ += 2;
+        return v;
+    }
+    std::uint8_t u8() { return p_[pos_++]; }
+    template <std::size_t N>
+    void bytes(std::array<std::uint8_t, N>& out) {
+        std::memcpy(out.data(), p_ + pos_, N);
+        pos_ += N;
+    }
+    template <std::size_t N>
+    void text(std::array<char, N>& out) {
+        for (std::size_t i = 0; i < N; ++i)
+            out[i] = static_cast<char>(p_[pos_ + i]);
+        out[N - 1] = '\0';
+        pos_ += N;
+    }
+    std::size_t pos() const { return pos_; }
+
+private:
+    const std::uint8_t* p_;
+    std::size_t pos_ = kRecordHeaderSize;
+};
+
+class Writer {
+public:
+    explicit Writer(std::uint8_t* p) : p_(p) {}
+    void u16(std::uint16_t v) {
+        put_u16(p_ + pos_, v);
+        pos_ += 2;
+    }
+    void u8(std::uint8_t v) { p_[pos_++] = v; }
+    template <std::size_t N>
+    void bytes(const std::array<std::uint8_t, N>& in) {
+        std::memcpy(p_ + pos_, in.data(), N);
+        pos_ += N;
+    }
+    template <std::size_t N>
+    void text(const std::array<char, N>& in) {
+        for (std::size_t i = 0; i < N; ++i)
+            p_[pos_ + i] = static_cast<std::uint8_t>(in[i]);
+        pos_ += N;
+    }
+    std::size_t pos() const { return pos_; }
+
+private:
+    std::uint8_t* p_;
+    std::size_t pos_ = kRecordHeaderSize;
+};
+
+// Overloads that let walk_fields read into or write from the same field list.
+void io_u16(Reader& r, std::uint16_t& v) {
+    v = r.u16();
+}
+void io_u16(Writer& w, const std::uint16_t& v) {
+    w.u16(v);
+}
+void io_u8(Reader& r, std::uint8_t& v) {
+    v = r.u8();
+}
+void io_u8(Writer& w, const std::uint8_t& v) {
+    w.u8(v);
+}
+
+// One walk over the fields in stored order serves both directions.
+template <typename Io, typename Config>
+void walk_fields(Io& io, Config& c) {
+    for (auto& line : c.cover)
+        io.text(line);
+    io_u16(io, c.display_type);
+    io.bytes(c.reserved_473);
+    io_u16(io, c.colour_screen);
+    io_u16(io, c.colour_backdrop);
+    io_u16(io, c.colour_479);
+    io_u16(io, c.colour_481);
+    io_u16(io, c.colour_popup);
+    io_u16(io, c.colour_bar_menu);
+    io_u16(io, c.colour_message);
+    io_u16(io, c.colour_help_box);
+    io_u16(io, c.created);
+    io.bytes(c.reserved_493);
+    io_u16(io, c.colour_help_2);
+    io_u16(io, c.colour_help_1);
+    io_u16(io, c.output_option);
+    io.text(c.personalization);
+    io_u8(io, c.print_quality);
+    io.bytes(c.reserved_555);
+    io_u16(io, c.output_dest);
+    io.text(c.output_name);
+    io.text(c.prepared_for);
+    io_u16(io, c.rtv_word);
+    io.bytes(c.reserved_708);
+}
+
+} // namespace
+
+ClientConfig config_decode(const std::uint8_t* bytes) {
+    ClientConfig c;
+    c.header = decode_record_header(bytes);
+    Reader r(bytes);
+    walk_fields(r, c);
+    return c;
+}
+
+void config_encode(const ClientConfig& config, std::uint8_t* bytes) {
+    encode_record_header(config.header, bytes);
+    Writer w(bytes);
+    walk_fields(w, config);
+}
+
+void scr_default_colours(ClientConfig& c, bool mono) {
+    if (c.colour_screen != 0 && !mono)
+        return;
+    c.colour_screen = 0x07;
+    c.colour_backdrop = 0x07;
+    c.colour_479 = c.colour_481 = c.colour_popup = c.colour_bar_menu = c.colour_message =
+        c.colour_help_box = c.colour_help_2 = 0x70;
+    c.colour_help_1 = 0x5F;
+}
+
+namespace {
+
+struct SavedColours {
+    bool saved = false;
+    std::array<std::uint16_t, 10> slots{};
+};
+SavedColours s_saved;
+
+std::array<std::uint16_t*, 10> colour_slots(ClientConfig& c) {
+    return {&c.colour_screen,   &c.colour_479,     &c.colour_481,      &c.colour_popup,
+            &c.colour_bar_menu, &c.colour_message, &c.colour_help_box, &c.colour_help_2,
+            &c.colour_help_1,   &c.colour_backdrop};
+}
+
+} // namespace
+
+void scr_set_colours(ClientConfig& c) {
+    if (!s_saved.saved) {
+        const auto slots = colour_slots(c);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            s_saved.slots[i] = *slots[i];
+        s_saved.saved = true;
+    }
+    if (c.display_type == DISPLAY_MONO) {
+        c.colour_screen = 0x07;
+        c.colour_backdrop = c.colour_479 = c.colour_481 = c.colour_popup = c.colour_bar_menu =
+            c.colour_message = c.colour_help_box = c.colour_help_2 = 0x70;
+        c.colour_help_1 = 0x0F;
+        g_field_colour = 0x70;
+        g_delete_colour = 0x70;
+        g_show_setup_colour = 0x07;
+    } else if (c.display_type == DISPLAY_COLOR) {
+        c.colour_screen = 0x1B;
+        c.colour_backdrop = 0x1E;
+        c.colour_479 = c.colour_481 = 0x30;
+        c.colour_popup = 0x21;
+        c.colour_bar_menu = 0x71;
+        c.colour_message = 0x4E;
+        c.colour_help_box = 0x30;
+        c.colour_help_2 = 0x71;
+        c.colour_help_1 = 0x1F;
+        g_field_colour = 0x1F;
+        g_delete_colour = 0x47;
+        g_show_setup_colour = 0x5F;
+    } else {
+        // LCD and any other value; the two help viewer attributes stay as they were.
+        c.colour_screen = 0x07;
+        c.colour_backdrop = c.colour_479 = c.colour_481 = c.colour_popup = c.colour_bar_menu =
+            c.colour_message = c.colour_help_box = 0x70;
+        g_field_colour = 0x70;
+        g_delete_colour = 0x70;
+        g_show_setup_colour = 0x07;
+    }
+}
+
+void scr_restore_colours(ClientConfig& c) {
+    if (!s_saved.saved)
+        return;
+    const auto slots = colour_slots(c);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        *slots[i] = s_saved.slots[i];
+}
+
+void scr_forget_saved_colours() {
+    s_saved = SavedColours{};
+}
+
+void scr_display_type_menu(ClientConfig& c, bool mono, const MenuPopupFn& menu_popup) {
+    const std::uint16_t remembered = c.display_type;
+    g_display_changed = 0;
+    c.display_type = DISPLAY_MONO; // the menu is drawn in monochrome style
+    MenuRequest request;
+    request.lines = {"Select Display Type", "Monochrome", "Color     ", "LCD       "};
+    request.row = 8;
+    request.column = 40 - static_cast<int>(request.lines[0].size()) / 2;
+    request.start = remembered <= DISPLAY_LCD ? remembered : 0;
+    bool escaped = false;
+    const int answer = menu_popup ? menu_popup(request, escaped) : request.start;
+    if (!menu_popup)
+        escaped = true;
+    if (escaped) {
+        c.display_type = remembered;
+        return;
+    }
+    c.display_type = static_cast<std::uint16_t>(answer);
+    c.colour_screen = 0;
+    scr_default_colours(c, mono);
+    scr_set_colours(c);
+    g_display_changed = 1;
+}
+
+} // namespace qrv

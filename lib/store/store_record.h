@@ -1,0 +1,72 @@
+// The 15-byte header that starts every record of DATA.QRV, and little-endian byte helpers.
+//
+// Records are read and written field by field from byte buffers, never by copying structures.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace qrv {
+
+inline std::uint16_t get_u16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline void put_u16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v & 0xFF);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline std::uint32_t get_u32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(get_u16(p)) |
+           (static_cast<std::uint32_t>(get_u16(p + 2)) << 16);
+}
+inline void put_u32(std::uint8_t* p, std::uint32_t v) {
+    put_u16(p, static_cast<std::uint16_t>(v & 0xFFFF));
+    put_u16(p + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
+inline constexpr std::size_t kRecordHeaderSize = 15;
+inline constexpr std::size_t kRecordTagSize = 7;
+// The part of a header that every walk of the chain reads: total, second word and tag.
+inline constexpr std::size_t kRecordWalkSize = 11;
+
+// DataRecordHeader: total length (header included; 0 only in the terminator), the second word
+// (a version or the length of the data part), the 7-character tag, month and year of the last
+// load.
+struct RecordHeader {
+    std::uint16_t total = 0;
+    std::uint16_t second = 0;
+    std::array<char, kRecordTagSize> tag{};
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+
+    std::string_view tag_view() const { return std::string_view(tag.data(), tag.size()); }
+    void set_tag(std::string_view t) {
+        tag.fill('\0');
+        for (std::size_t i = 0; i < tag.size() && i < t.size(); ++i)
+            tag[i] = t[i];
+    }
+};
+
+inline RecordHeader decode_record_header(const std::uint8_t* p) {
+    RecordHeader h;
+    h.total = get_u16(p);
+    h.second = get_u16(p + 2);
+    for (std::size_t i = 0; i < kRecordTagSize; ++i)
+        h.tag[i] = static_cast<char>(p[4 + i]);
+    h.month = get_u16(p + 11);
+    h.year = get_u16(p + 13);
+    return h;
+}
+
+inline void encode_record_header(const RecordHeader& h, std::uint8_t* p) {
+    put_u16(p, h.total);
+    put_u16(p + 2, h.second);
+    for (std::size_t i = 0; i < kRecordTagSize; ++i)
+        p[4 + i] = static_cast<std::uint8_t>(h.tag[i]);
+    put_u16(p + 11, h.month);
+    put_u16(p + 13, h.year);
+}
+
+} // namespace qrv
