@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bios {
+namespace qrv::bios {
 
 namespace {
 
@@ -158,4 +158,4 @@ uint8_t MemoryPort::chr(int row, int col) const {
     return static_cast<uint8_t>(cells_[static_cast<size_t>(row * kCols + col)] & 0xFF);
 }
 
-} // namespace bios
+} // namespace qrv::bios

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace bios {
+namespace qrv::bios {
 
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
@@ -122,4 +122,4 @@ private:
     uint32_t idle_ = 0;
 };
 
-} // namespace bios
+} // namespace qrv::bios

@@ -2,6 +2,8 @@
 
 #include "lib/bios/bios_port.h"
 
+namespace qrv {
+
 uint16_t g_last_key = 0;
 
 KeyCode kbd_convert(uint16_t word) {
@@ -68,3 +70,5 @@ void kbd_wait_any() {
         p.read_key();
     }
 }
+
+} // namespace qrv

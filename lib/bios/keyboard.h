@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace qrv {
+
 using KeyCode = unsigned;
 
 inline constexpr KeyCode KEY_BS = 8;
@@ -59,3 +61,5 @@ KeyCode kbd_get_key_timeout(unsigned seconds, KeyCode default_key);
 void kbd_flush();
 // Waits until a key is waiting without reading it; a waiting Esc is read and discarded.
 void kbd_wait_any();
+
+} // namespace qrv

@@ -3,7 +3,7 @@
 
 #include "lib/bios/bios_port.h"
 
-namespace bios {
+namespace qrv::bios {
 
 struct ScopedMemoryPort : MemoryPort {
     ScopedMemoryPort() { set_port(this); }
@@ -17,4 +17,4 @@ inline constexpr uint16_t ext(unsigned scan) {
     return static_cast<uint16_t>(scan << 8);
 }
 
-} // namespace bios
+} // namespace qrv::bios

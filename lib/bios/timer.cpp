@@ -3,6 +3,8 @@
 #include "lib/bios/bios_port.h"
 #include "lib/bios/keyboard.h"
 
+namespace qrv {
+
 namespace {
 constexpr unsigned kTimerClock = 1193180;
 }
@@ -52,3 +54,5 @@ void err_beep() {
     snd_beep(880, 15);
     kbd_flush();
 }
+
+} // namespace qrv

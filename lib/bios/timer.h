@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace qrv {
+
 // Lets n timer ticks (18.2 a second) pass.
 void tmr_wait_ticks(unsigned n);
 
@@ -20,3 +22,5 @@ void snd_beep(unsigned frequency, unsigned hundredths);
 
 // The reaction to a refused key: 880 Hz for 15 hundredths, then the type-ahead is discarded.
 void err_beep();
+
+} // namespace qrv

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace qrv {
+
 int g_mono = 0;
 uint16_t g_cursor_shape = 0x0607;
 
@@ -222,3 +224,5 @@ void mem_swap(void* a, void* b, unsigned n) {
 void dev_set_raw_mode(int /*handle*/) {}
 
 void lib_nop() {}
+
+} // namespace qrv

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace qrv {
+
 extern int g_mono;              // 1 on a monochrome adapter
 extern uint16_t g_cursor_shape; // the normal cursor shape
 
@@ -58,3 +60,5 @@ void mem_swap(void* a, void* b, unsigned n);
 void dev_set_raw_mode(int handle);
 // The do-nothing hook of tables.
 void lib_nop();
+
+} // namespace qrv

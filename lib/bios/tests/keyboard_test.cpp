@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qrv {
 namespace {
 
 struct Conversion {
@@ -113,3 +114,4 @@ TEST(KeyReaders, WaitAnyLeavesTheKeyButSwallowsEsc) {
 }
 
 } // namespace
+} // namespace qrv

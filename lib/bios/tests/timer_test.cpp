@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qrv {
 namespace {
 
 TEST(Beep, DurationInTicksRoundsAtHalf) {
@@ -65,3 +66,4 @@ TEST(Timer, WaitTicksIsNotCutShortByAWaitingKey) {
 }
 
 } // namespace
+} // namespace qrv

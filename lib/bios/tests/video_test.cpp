@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+namespace qrv {
 namespace {
 
 std::string cells_text(const bios::MemoryPort& port, int row, int col, int n) {
@@ -148,3 +149,4 @@ TEST(Misc, MemSwapExchangesBytes) {
 }
 
 } // namespace
+} // namespace qrv
