@@ -111,6 +111,12 @@ void MemoryPort::wait_event() {
     if (key_waiting()) {
         return;
     }
+    if (on_wait) {
+        on_wait();
+        if (key_waiting()) {
+            return;
+        }
+    }
     if (keys_.empty() && ++idle_ > idle_limit) {
         throw KeysExhausted{};
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ public:
         bool operator==(const Tone&) const = default;
     };
     const std::vector<Tone>& tones() const { return tones_; }
+
+    // Called whenever the program waits while no key is waiting (tests read the screen here and
+    // may queue the next key).
+    std::function<void()> on_wait;
 
     // Wait ticks without a key before KeysExhausted is thrown.
     uint32_t idle_limit = 100000;
