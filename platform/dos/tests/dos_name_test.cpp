@@ -1,0 +1,161 @@
+// DOS name rules: the 8.3 form, wildcards, short aliases and device names.
+#include "platform/dos/dos_name.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MatchCase {
+    const char* pattern;
+    const char* name;
+    bool match;
+};
+
+// Each row keeps one DOS behaviour of find-first matching.
+const MatchCase match_cases[] = {
+    {"*.*", "DATA.QRV", true},
+    {"*.*", "README", true}, // "*.*" also finds names without an extension
+    {"*", "README", true},   // no dot in the pattern: only names without an extension
+    {"*", "DATA.QRV", false},
+    {"*.ASD", "C_AUTO_C.ASD", true},
+    {"*.asd", "C_AUTO_C.ASD", true}, // case is ignored
+    {"*.ASD", "C_AUTO_C.AST", false},
+    {"DATA.?RV", "DATA.QRV", true},
+    {"AB?", "AB", true}, // '?' matches a missing character
+    {"AB?.TXT", "AB.TXT", true},
+    {"AB?", "ABCD", false},
+    {"A*.T*", "ALPHA.TXT", true},
+    {"A*.T*", "BETA.TXT", false},
+    {"*X.TXT", "A.TXT", true}, // '*' takes the rest of its part; what follows is ignored
+    {"LONGFILENAME.TXT", "LONGFILE.TXT", true}, // parts are cut to 8.3
+    {"????????.???", "X", true},
+    {"?.?", "AB", false},
+    {"*.", "README", true},
+    {"*.", "DATA.QRV", false},
+    {"*.*", ".", true},
+    {"*.*", "..", true},
+    {"*.Q*", "..", false},
+};
+
+TEST(DosWildcard, MatchesAsFindFirstDoes) {
+    for (const auto& c : match_cases) {
+        EXPECT_EQ(dos::wildcard_match(c.pattern, c.name), c.match)
+            << "pattern " << c.pattern << " name " << c.name;
+    }
+}
+
+TEST(DosWildcard, FcbFormPadsAndFills) {
+    EXPECT_EQ(dos::to_fcb("data.qrv"), "DATA    QRV");
+    EXPECT_EQ(dos::to_fcb("*.A*"), "????????A??");
+    EXPECT_EQ(dos::to_fcb("README"), "README     ");
+    EXPECT_EQ(dos::to_fcb("ABCDEFGHIJ.KLMN"), "ABCDEFGHKLM");
+    EXPECT_EQ(dos::to_fcb(".."), "..         ");
+}
+
+// Exhaustive over a tiny alphabet: '?' everywhere matches every name; a pattern without
+// wildcards matches exactly the names equal to it without regard to case.
+TEST(DosWildcard, ExhaustiveTinyAlphabet) {
+    std::vector<std::string> names;
+    const std::string alphabet = "aB";
+    for (std::size_t len = 1; len <= 3; ++len) {
+        std::size_t count = 1;
+        for (std::size_t i = 0; i < len; ++i) {
+            count *= alphabet.size();
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+            std::string s;
+            std::size_t v = n;
+            for (std::size_t i = 0; i < len; ++i) {
+                s += alphabet[v % alphabet.size()];
+                v /= alphabet.size();
+            }
+            names.push_back(s);
+            names.push_back(s + ".a");
+        }
+    }
+    for (const auto& p : names) {
+        for (const auto& n : names) {
+            EXPECT_TRUE(dos::wildcard_match("????????.???", n)) << n;
+            EXPECT_EQ(dos::wildcard_match(p, n), dos::iequal(p, n)) << p << " / " << n;
+        }
+    }
+}
+
+TEST(DosName, ShortNameValidity) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"DATA.QRV", true},   {"data.qrv", true}, {"A", true},    {"ABCDEFGH.IJK", true},
+        {"ABCDEFGHI", false}, {"A.BCDE", false},  {"A.", false},  {".A", false},
+        {"", false},          {"A.B.C", false},   {"A B", false}, {"A+B", false},
+        {"$$~1.!#", true},    {"A*B", false},     {"A?", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos::is_short_name(c.name), c.valid) << c.name;
+    }
+}
+
+TEST(DosName, ShortNamesOfADirectory) {
+    struct Case {
+        std::vector<std::string> host;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"data.qrv", "README"}, {"DATA.QRV", "README"}},
+        {{"Long File Name.text"}, {"LONGFI~1.TEX"}},
+        {{"longname1.txt", "longname2.txt"}, {"LONGNA~1.TXT", "LONGNA~2.TXT"}},
+        // A host name that is a DOS name keeps it even when an alias would come first.
+        {{"longname1.txt", "LONGNA~1.TXT"}, {"LONGNA~2.TXT", "LONGNA~1.TXT"}},
+        // Names that differ only in case: the later one gets an alias.
+        {{"A.TXT", "a.txt"}, {"A.TXT", "A~1.TXT"}},
+        {{".bashrc", ".config"}, {"BASHRC~1", "CONFIG~1"}},
+        {{"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
+        {{"a+b;c.txt"}, {"A_B_C~1.TXT"}},
+        {{"caf\xc3\xa9.txt"}, {"CAF__~1.TXT"}},
+        {{"..."}, {"_~1"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos::short_names(c.host), c.expected) << c.host[0];
+    }
+}
+
+TEST(DosName, AliasesAreUniqueAndStable) {
+    std::vector<std::string> host;
+    for (int i = 0; i < 150; ++i) {
+        host.push_back("report number " + std::to_string(i) + ".document");
+    }
+    auto first = dos::short_names(host);
+    EXPECT_EQ(first, dos::short_names(host));
+    std::set<std::string> unique(first.begin(), first.end());
+    EXPECT_EQ(unique.size(), host.size());
+    for (const auto& s : first) {
+        EXPECT_TRUE(dos::is_short_name(s)) << s;
+    }
+    EXPECT_EQ(first[0], "REPORT~1.DOC");
+    EXPECT_EQ(first[9], "REPOR~10.DOC");
+    EXPECT_EQ(first[99], "REPO~100.DOC");
+}
+
+TEST(DosName, DeviceNames) {
+    struct Case {
+        const char* name;
+        const char* device;
+    };
+    const Case cases[] = {
+        {"LPT1", "LPT1"},     {"lpt2", "LPT2"}, {"LPT3.TXT", "LPT3"}, {"COM1", "COM1"},
+        {"com2.dat", "COM2"}, {"CON", "CON"},   {"nul", "NUL"},       {"PRN", "LPT1"},
+        {"AUX", "COM1"},      {"LPT4", ""},     {"CONFIG", ""},       {"NULL.TXT", ""},
+        {"LPT", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos::device_name(c.name), c.device) << c.name;
+    }
+}
+
+} // namespace
