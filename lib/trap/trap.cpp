@@ -1,0 +1,106 @@
+#include "lib/trap/trap.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace qrv {
+
+int g_rt_errno = 0;
+
+namespace {
+
+int s_depth = 0;
+
+} // namespace
+
+void rt_abort() {
+    std::exit(3);
+}
+
+void trap_abort() {
+    if (s_depth <= 0)
+        rt_abort();
+    throw TrapAbort();
+}
+
+int trap_push() {
+    if (s_depth >= kTrapMaxDepth)
+        return 0;
+    return ++s_depth;
+}
+
+void trap_pop() {
+    if (s_depth > 0)
+        --s_depth;
+}
+
+void trap_pop_to(int level) {
+    if (level <= 0)
+        return;
+    while (s_depth > level)
+        trap_pop();
+}
+
+int trap_depth() {
+    return s_depth;
+}
+
+void TrapScope::trap_pop_to_below(int level) {
+    if (s_depth >= level)
+        s_depth = level - 1;
+}
+
+int trap_protect(const std::function<void()>& work) {
+    TrapScope scope;
+    if (!scope.ok())
+        return -1;
+    try {
+        work();
+    } catch (const TrapAbort&) {
+        return -1;
+    }
+    return 0;
+}
+
+const char* err_dos_text(int rt_errno) {
+    switch (rt_errno) {
+    case 2:
+        return "Invalid file or directory.";
+    case 12:
+        return "Insufficient memory.";
+    case 13:
+        return "Invalid or read-only file.";
+    case 24:
+        return "Too many files open.";
+    case 28:
+        return "Insufficient disk space.";
+    default:
+        return "File damaged.";
+    }
+}
+
+int rt_errno_from_host(int host_errno) {
+    switch (host_errno) {
+    case ENOENT:
+    case ENOTDIR:
+        return 2;
+    case ENOMEM:
+        return 12;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EWOULDBLOCK:
+        return 13;
+    case EMFILE:
+    case ENFILE:
+        return 24;
+    case ENOSPC:
+    case EDQUOT:
+        return 28;
+    default:
+        return 22;
+    }
+}
+
+} // namespace qrv
