@@ -5,7 +5,7 @@
 namespace qrv {
 
 int form_key_ends_edit(KeyCode key) {
-    if (key == KEY_BACKSPACE) {
+    if (key == KEY_BS) {
         return 0;
     }
     if ((key >= 32 && key <= 142) || (key >= 144 && key <= 172) || (key >= 174 && key <= 178)) {

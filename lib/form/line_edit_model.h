@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "lib/form/key_codes.h"
+#include "lib/form/form_keys.h"
 
 namespace qrv {
 

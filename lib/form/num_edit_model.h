@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lib/form/key_codes.h"
+#include "lib/form/form_keys.h"
 
 namespace qrv {
 
