@@ -1,0 +1,97 @@
+// Checks the suite's built help files: every topic a program asks for is there, the form topics
+// carry an anchor for each field, every link leads to a topic of the same file, and every line
+// fits the help window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <set>
+#include <string>
+
+#include "lib/help/help_files.h"
+#include "lib/help/help_topics.h"
+
+namespace help {
+namespace {
+
+std::string suite_path(std::string_view file) {
+    const char* dir = std::getenv("QRV_SUITE_DIR");
+    return std::string(dir == nullptr ? "." : dir) + "/" + std::string(file);
+}
+
+std::unique_ptr<HelpTopic> load(std::string_view file, std::string_view name) {
+    HelpFileList list({suite_path(file)});
+    if (!list.open_first()) {
+        ADD_FAILURE() << "cannot open " << suite_path(file) << ": " << list.first_error();
+        return nullptr;
+    }
+    HelpMemory memory;
+    return list.help_load_topic(name, memory).topic;
+}
+
+TEST(SuiteHelp, EveryTopicAProgramAsksForExists) {
+    for (const AskedTopic& asked : kAskedTopics) {
+        const auto topic = load(asked.file, asked.topic);
+        ASSERT_NE(topic, nullptr) << asked.file << ": " << asked.topic;
+        EXPECT_GT(topic->line_count(), 1u) << asked.file << ": " << asked.topic;
+    }
+}
+
+TEST(SuiteHelp, FormTopicsHaveAnAnchorForEveryField) {
+    for (const FormTopic& form : kFormTopics) {
+        const auto topic = load(form.file, form.topic);
+        ASSERT_NE(topic, nullptr) << form.topic;
+        std::set<int> anchors;
+        for (const HelpAnchor& a : topic->anchors()) {
+            anchors.insert(a.number);
+        }
+        for (int field = 0; field < form.fields; ++field) {
+            EXPECT_TRUE(anchors.contains(field)) << form.topic << ": no anchor " << field;
+        }
+    }
+}
+
+// Opens every topic reachable from the asked-for ones by links and checks each of them.
+TEST(SuiteHelp, LinksLeadToTopicsAndLinesFitTheWindow) {
+    std::set<std::string_view> files;
+    for (const AskedTopic& asked : kAskedTopics) {
+        files.insert(asked.file);
+    }
+    for (const std::string_view file : files) {
+        std::set<std::string> seen;
+        std::deque<std::string> queue;
+        for (const AskedTopic& asked : kAskedTopics) {
+            if (asked.file == file && seen.insert(std::string(asked.topic)).second) {
+                queue.emplace_back(asked.topic);
+            }
+        }
+        while (!queue.empty()) {
+            const std::string name = queue.front();
+            queue.pop_front();
+            const auto topic = load(file, name);
+            ASSERT_NE(topic, nullptr) << file << ": a link leads to the missing topic " << name;
+            for (std::size_t i = 0; i < topic->line_count(); ++i) {
+                std::size_t shown = 0;
+                for (const char c : topic->line(i)) {
+                    const auto b = static_cast<std::uint8_t>(c);
+                    shown += b == kLinkStart || b == kLinkEnd ? 0 : 1;
+                }
+                EXPECT_LE(shown, 72u) << file << ": " << name << " line " << i;
+            }
+            const auto& text = topic->text();
+            for (std::size_t at = 0; at < text.size(); ++at) {
+                if (text[at] == kLinkStart) {
+                    const std::string target =
+                        topic->help_link_text(static_cast<std::uint32_t>(at));
+                    if (seen.insert(target).second) {
+                        queue.push_back(target);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(seen.size(), 5u) << file;
+    }
+}
+
+} // namespace
+} // namespace help

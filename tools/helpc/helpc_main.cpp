@@ -1,0 +1,107 @@
+// helpc: compiles help sources into one help file.
+//   helpc [--chained] [--slots N] [--width N] -o OUTPUT SOURCE...
+// The output is written to a temporary file beside it and renamed into place, so a failed run
+// never leaves a half-written help file.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "tools/helpc/help_compiler.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: helpc [--chained] [--slots N] [--width N] -o OUTPUT SOURCE...\n";
+    return 2;
+}
+
+bool parse_number(const char* text, unsigned long max, unsigned long& out) {
+    char* end = nullptr;
+    out = std::strtoul(text, &end, 10);
+    return end != text && *end == 0 && out <= max;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool chained = false;
+    unsigned long slots = 0;
+    helpc::CompileOptions options;
+    std::string output;
+    std::vector<std::string> source_paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        unsigned long n = 0;
+        if (arg == "--chained") {
+            chained = true;
+        } else if (arg == "--slots" && i + 1 < argc && parse_number(argv[i + 1], 0xFFFF, n)) {
+            slots = n;
+            ++i;
+        } else if (arg == "--width" && i + 1 < argc && parse_number(argv[i + 1], 80, n)) {
+            options.width = n;
+            ++i;
+        } else if (arg == "-o" && i + 1 < argc) {
+            output = argv[++i];
+        } else if (!arg.starts_with("-")) {
+            source_paths.push_back(arg);
+        } else {
+            return usage();
+        }
+    }
+    if (output.empty() || source_paths.empty()) {
+        return usage();
+    }
+    std::vector<helpc::SourceFile> sources;
+    for (const std::string& path : source_paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::cerr << path << ": cannot read\n";
+            return 1;
+        }
+        sources.push_back({path, std::string((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>())});
+    }
+    std::vector<helpc::CompileError> errors;
+    const auto doc = helpc::parse_help_sources(sources, errors, options);
+    if (!doc) {
+        for (const auto& e : errors) {
+            std::cerr << (e.file.empty() ? output : e.file) << ":" << e.line << ": " << e.message
+                      << "\n";
+        }
+        return 1;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = chained ? helpc::write_chained(*doc)
+                        : helpc::write_hashed(*doc, static_cast<std::uint16_t>(slots));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << output << ": " << e.what() << "\n";
+        return 1;
+    }
+    const std::string temp = output + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::cerr << temp << ": cannot write\n";
+            std::remove(temp.c_str());
+            return 1;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, output, ec);
+    if (ec) {
+        std::cerr << output << ": " << ec.message() << "\n";
+        std::remove(temp.c_str());
+        return 1;
+    }
+    return 0;
+}
