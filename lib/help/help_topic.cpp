@@ -51,7 +51,7 @@ public:
             return {HelpLoadStatus::NoMemory, nullptr};
         }
         std::unique_ptr<HelpTopic> topic(new HelpTopic());
-        topic->memory_ = &memory;
+        topic->memory_ = memory;
         topic->charged_ = cost;
         topic->name_ = std::string(name);
         topic->link_room_ = link_room;
@@ -72,24 +72,24 @@ public:
 };
 
 bool HelpMemory::take(std::size_t bytes) {
-    if (!limited_) {
+    if (!state_->limited) {
         return true;
     }
-    if (bytes > left_) {
+    if (bytes > state_->left) {
         return false;
     }
-    left_ -= bytes;
+    state_->left -= bytes;
     return true;
 }
 
 void HelpMemory::give(std::size_t bytes) {
-    if (limited_) {
-        left_ += bytes;
+    if (state_->limited) {
+        state_->left += bytes;
     }
 }
 
 HelpTopic::~HelpTopic() {
-    if (memory_ != nullptr) {
+    if (memory_) {
         memory_->give(charged_);
     }
 }
@@ -144,7 +144,7 @@ void HelpTopic::release_text() {
     text_.shrink_to_fit();
     visible_links.clear();
     released_ = true;
-    if (memory_ != nullptr) {
+    if (memory_) {
         memory_->give(text_cost);
         charged_ -= std::min(charged_, text_cost);
     }

@@ -31,19 +31,24 @@ inline constexpr std::uint8_t kLinkBit = 0x80;
 inline constexpr std::size_t kBrowseLinkRoom = 50;
 
 // The memory the viewer may spend on topics. Unlimited unless a budget is set, so that the
-// "not enough memory" paths can be exercised.
+// "not enough memory" paths can be exercised. Copies share one budget, and a topic keeps its
+// budget alive, so a topic may outlive the HelpMemory it was loaded with.
 class HelpMemory {
 public:
-    HelpMemory() = default;
-    explicit HelpMemory(std::size_t budget) : limited_(true), left_(budget) {}
+    HelpMemory() : state_(std::make_shared<State>()) {}
+    explicit HelpMemory(std::size_t budget)
+        : state_(std::make_shared<State>(State{true, budget})) {}
     bool take(std::size_t bytes);
     void give(std::size_t bytes);
-    bool limited() const { return limited_; }
-    std::size_t left() const { return left_; }
+    bool limited() const { return state_->limited; }
+    std::size_t left() const { return state_->left; }
 
 private:
-    bool limited_ = false;
-    std::size_t left_ = 0;
+    struct State {
+        bool limited = false;
+        std::size_t left = 0;
+    };
+    std::shared_ptr<State> state_;
 };
 
 // What an anchor node costs the budget (number, line, next).
@@ -113,7 +118,7 @@ private:
     std::size_t link_count_ = 0;
     std::size_t link_room_ = 0;
     bool released_ = false;
-    HelpMemory* memory_ = nullptr;
+    std::optional<HelpMemory> memory_;
     std::size_t charged_ = 0;
 };
 

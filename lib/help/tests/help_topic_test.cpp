@@ -235,3 +235,24 @@ TEST(HelpTopicRelease, ReleasedTextGivesItsMemoryBackAndKeepsTheHead) {
 
 } // namespace
 } // namespace help
+
+namespace help {
+namespace {
+
+TEST(HelpMemoryBudget, ATopicMayOutliveTheHandleItWasLoadedWith) {
+    const auto rec = testing::record("text");
+    MemorySource file(rec.data);
+    std::unique_ptr<HelpTopic> topic;
+    HelpMemory observer(500);
+    {
+        HelpMemory shared = observer; // copies share one budget
+        topic = help_load_record(file, 0, "T", shared).topic;
+    }
+    ASSERT_TRUE(topic);
+    EXPECT_LT(observer.left(), 500u);
+    topic.reset();
+    EXPECT_EQ(observer.left(), 500u);
+}
+
+} // namespace
+} // namespace help
