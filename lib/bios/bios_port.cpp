@@ -90,7 +90,7 @@ void MemoryPort::set_cursor(int row, int col) {
 }
 
 bool MemoryPort::key_waiting() {
-    return !keys_.empty() && keys_.front().due <= ticks_;
+    return !keys_.empty() && keys_.front().typed;
 }
 
 uint16_t MemoryPort::peek_key() {
@@ -113,9 +113,10 @@ void MemoryPort::wait_event() {
     }
     if (on_wait) {
         on_wait();
-        if (key_waiting()) {
-            return;
-        }
+    }
+    if (!keys_.empty() && keys_.front().due <= ticks_) {
+        keys_.front().typed = true;
+        return;
     }
     if (keys_.empty() && ++idle_ > idle_limit) {
         throw KeysExhausted{};
@@ -128,7 +129,13 @@ void MemoryPort::tone(unsigned frequency, unsigned ticks) {
 }
 
 void MemoryPort::push_key(uint16_t word, uint32_t due) {
-    keys_.push_back({word, due});
+    keys_.push_back({word, due, false});
+}
+
+void MemoryPort::type_ahead(const std::string& text) {
+    for (unsigned char ch : text) {
+        keys_.push_back({ch, 0, true});
+    }
 }
 
 void MemoryPort::type(const std::string& text) {

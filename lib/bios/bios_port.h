@@ -58,8 +58,8 @@ Port& port();
 // Installs p (nullptr re-installs the built-in memory port). The caller keeps p alive.
 void set_port(Port* p);
 
-// An in-memory machine: the screen is an array, keys come from a queue (optionally due at a given
-// tick), time passes only while the program waits for something.
+// An in-memory machine: the screen is an array, keys come from a queue and are typed only when the
+// program waits for one, time passes only while the program waits for something.
 class MemoryPort : public Port {
 public:
     MemoryPort();
@@ -84,10 +84,13 @@ public:
 
     struct KeysExhausted {};
 
-    // Queues a key word; due is the tick from which it is waiting (0: at once).
+    // Queues a key word that is typed when the program waits for a key (as a key script does),
+    // no earlier than tick due.
     void push_key(uint16_t word, uint32_t due = 0);
-    // Queues the ASCII keys of a text.
+    // Queues the ASCII keys of a text that way.
     void type(const std::string& text);
+    // Queues keys that are waiting already (type-ahead, which a flush discards).
+    void type_ahead(const std::string& text);
     size_t keys_left() const { return keys_.size(); }
 
     // The 80 character bytes (CP437 codes) of a row, unchanged.
@@ -115,6 +118,7 @@ private:
     struct Key {
         uint16_t word;
         uint32_t due;
+        bool typed;
     };
     std::vector<uint16_t> cells_;
     std::deque<Key> keys_;

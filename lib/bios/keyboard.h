@@ -9,7 +9,7 @@
 
 namespace qrv {
 
-using KeyCode = unsigned;
+using KeyCode = std::uint8_t;
 
 inline constexpr KeyCode KEY_BS = 8;
 inline constexpr KeyCode KEY_TAB = 9;

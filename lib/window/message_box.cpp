@@ -42,7 +42,7 @@ char g_notice_version[32] = "";
 const char* g_notice_line = "";
 
 int msg_open() {
-    g_msg_window.colour = scr_colours().message;
+    g_msg_window.colour = &g_config.colour_message;
     return win_open(&g_msg_window);
 }
 
@@ -109,7 +109,7 @@ void msg_help_box(Window* w, const ScreenItem* items) {
 }
 
 void win_progress_open() {
-    open_with(g_progress_window, scr_colours().popup, true);
+    open_with(g_progress_window, &g_config.colour_popup, true);
 }
 
 void win_progress_close() {
@@ -146,7 +146,7 @@ void scr_notice_box() {
     const size_t longest = std::max({version.size(), line.size(), std::strlen(kPressAnyKey)});
     notice.width = static_cast<int>(std::min<size_t>(longest + 6, bios::kCols));
     notice.left = (bios::kCols - notice.width) / 2;
-    if (!open_with(notice, scr_colours().popup, true)) {
+    if (!open_with(notice, &g_config.colour_popup, true)) {
         return;
     }
     const int field = notice.width - 4;

@@ -13,16 +13,17 @@ namespace qrv {
 
 struct ScreenFixture {
     bios::ScopedMemoryPort port;
-    uint16_t display_type = DISPLAY_MONO;
+    uint16_t& display_type = g_config.display_type;
     uint16_t colour = 0x1F;
+    const ClientConfig saved_config = g_config;
 
     ScreenFixture() {
-        scr_bind_display_type(&display_type);
+        display_type = DISPLAY_MONO;
         heap_set_budget(-1);
     }
     ~ScreenFixture() {
         win_forget_all();
-        scr_bind_display_type(nullptr);
+        g_config = saved_config;
         heap_set_budget(-1);
     }
     ScreenFixture(const ScreenFixture&) = delete;

@@ -84,18 +84,18 @@ TEST(KeyReaders, TimeoutReturnsAKeyThatArrivesInTime) {
 TEST(KeyReaders, IdleCallbackRunsAtEveryTickChangeAndItsAnswerIsTheKey) {
     bios::ScopedMemoryPort port;
     int calls = 0;
-    const KeyCode key = kbd_wait_key_idle([&calls] { return ++calls == 5 ? 300 : 0; });
-    EXPECT_EQ(key, 300u);
+    const KeyCode key = kbd_wait_key_idle([&calls] { return ++calls == 5 ? 250 : 0; });
+    EXPECT_EQ(key, 250u);
     EXPECT_EQ(calls, 5);
     EXPECT_EQ(port.ticks(), 5u);
 }
 
 TEST(KeyReaders, FlushDiscardsOnlyWaitingKeys) {
     bios::ScopedMemoryPort port;
-    port.type("abc");
-    port.push_key('z', 50);
+    port.type_ahead("abc");
+    port.push_key('z');
     kbd_flush();
-    EXPECT_EQ(port.keys_left(), 1u);
+    EXPECT_EQ(port.keys_left(), 1u) << "a key not yet typed is not type-ahead";
     EXPECT_EQ(port.ticks(), 0u) << "flush does not wait";
 }
 

@@ -41,8 +41,8 @@ TEST(Beep, DivisorStaysInsideSixteenBits) {
 
 TEST(Beep, ErrorBeepSoundsThreeTicksThenDiscardsTypeAhead) {
     bios::ScopedMemoryPort port;
-    port.type("xyz");
-    port.push_key('k', 10);
+    port.type_ahead("xyz");
+    port.push_key('k');
     err_beep();
     ASSERT_EQ(port.tones().size(), 1u);
     EXPECT_EQ(port.tones()[0], (bios::MemoryPort::Tone{880, 3}));
@@ -59,7 +59,7 @@ TEST(Beep, ZeroFrequencyWaitsSilently) {
 
 TEST(Timer, WaitTicksIsNotCutShortByAWaitingKey) {
     bios::ScopedMemoryPort port;
-    port.type("a");
+    port.type_ahead("a");
     tmr_wait_ticks(7);
     EXPECT_EQ(port.ticks(), 7u);
     EXPECT_EQ(port.keys_left(), 1u);

@@ -51,8 +51,7 @@ TEST(MessageBox, WinErrorShowsTheTextUntilAKey) {
 
 TEST(MessageBox, GeometryAndColour) {
     ScreenFixture s;
-    uint16_t message = 0x4E;
-    scr_bind_colours({nullptr, nullptr, nullptr, nullptr, &message, nullptr});
+    g_config.colour_message = 0x4E;
     s.display_type = DISPLAY_COLOR;
     ASSERT_EQ(msg_show("one", "two", "three"), WIN_OK);
     EXPECT_EQ(s.port.read_cell(5, 4), 0x4E20);
@@ -63,7 +62,6 @@ TEST(MessageBox, GeometryAndColour) {
     EXPECT_EQ(s.port.attr(6, 55), 0x08);
     EXPECT_EQ(s.port.attr(5, 55), 0x07) << "the shadow starts one row down";
     msg_close();
-    scr_bind_colours({});
 }
 
 TEST(MessageBox, LongTextsAreCutToTheBox) {
