@@ -10,11 +10,18 @@ int g_rt_errno = 0;
 namespace {
 
 int s_depth = 0;
+std::function<void()> s_abort_hook;
 
 } // namespace
 
 void rt_abort() {
+    if (s_abort_hook)
+        s_abort_hook();
     std::exit(3);
+}
+
+void rt_set_abort_hook(std::function<void()> hook) {
+    s_abort_hook = std::move(hook);
 }
 
 void trap_abort() {

@@ -25,6 +25,9 @@ extern int g_rt_errno;
 
 // Ends the program through the run time's abort: exit code 3 (the exit routines run).
 [[noreturn]] void rt_abort();
+// A routine that rt_abort calls first. A test harness may throw from it to stay in the process;
+// when it returns, the program ends as usual.
+void rt_set_abort_hook(std::function<void()> hook);
 
 // Returns to the innermost recovery point. With none in force the program ends as rt_abort.
 [[noreturn]] void trap_abort();

@@ -1,0 +1,78 @@
+// A temporary data directory on drive C:, a fixed date, a recording message box and an abort
+// that stays in the process, for the store's tests and fuzz target.
+#pragma once
+
+#include "lib/bios/video.h"
+#include "lib/config/client_config.h"
+#include "lib/store/store.h"
+#include "lib/trap/test_ui.h"
+#include "lib/trap/trap.h"
+#include "platform/dos/dos_drives.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qrv {
+
+// Thrown by the abort hook instead of ending the process.
+struct TestExit {};
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes read_host_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void write_host_file(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+class StoreSandbox {
+public:
+    StoreSandbox() {
+        char tmpl[] = "/tmp/qrv_store_XXXXXX";
+        if (!mkdtemp(tmpl))
+            throw std::runtime_error("mkdtemp");
+        dir = tmpl;
+        dos::DriveConfig config;
+        config.roots[2] = dir;
+        dos::configure(config);
+        g_data_dir = "C:\\";
+        g_mono = 0;
+        store_set_today([] { return std::pair<std::uint16_t, std::uint16_t>{12, 2026}; });
+        store_set_faults({});
+        store_set_app_hooks({});
+        ui.install();
+        rt_set_abort_hook([] { throw TestExit(); });
+    }
+    ~StoreSandbox() {
+        g_store_handle.close();
+        rt_set_abort_hook(nullptr);
+        store_set_faults({});
+        store_set_app_hooks({});
+        store_set_today(nullptr);
+        std::string cmd = "rm -rf '" + dir + "'";
+        if (std::system(cmd.c_str()) != 0) {
+        }
+    }
+    std::string data_file() const { return dir + "/DATA.QRV"; }
+    std::string backup_file() const { return dir + "/DATA.BAK"; }
+    Bytes data() const { return read_host_file(data_file()); }
+
+    std::string dir;
+    TestUi ui;
+};
+
+} // namespace qrv
