@@ -161,18 +161,24 @@ void commit_or_fail(int code) {
         store_fatal(code);
 }
 
+// The numbered error box at rows 1-3, column 3 of the message box (screen rows 6-8, column 7);
+// waits for a key and leaves the box open.
+void show_error_box(int code, bool backed_up) {
+    ui_msg_open();
+    ui_msg_at(1, 3, std::string(err_dos_text()) + "  Press any key to");
+    ui_msg_at(2, 3, code <= 99 ? "resume operation." : "return to operating system.");
+    ui_msg_at(
+        3, 3,
+        txt_format(backed_up ? "Error code: %d  (kept as DATA.BAK)" : "Error code: %d", code));
+    ui_get_key();
+}
+
 // The error box for codes from 100: the file is closed (and from 200 kept as DATA.BAK), the
 // program ends with exit code 3.
 [[noreturn]] void store_fail(int code, Fate fate) {
     g_store_handle.close();
     const bool backed_up = code > 199 && fate == Fate::backup_from_200 && backup_data_file();
-    ui_msg_open();
-    ui_msg_at(6, 7, std::string(err_dos_text()) + "  Press any key to");
-    ui_msg_at(7, 7, "return to operating system.");
-    ui_msg_at(
-        8, 7,
-        txt_format(backed_up ? "Error code: %d  (kept as DATA.BAK)" : "Error code: %d", code));
-    ui_get_key();
+    show_error_box(code, backed_up);
     rt_abort();
 }
 
@@ -182,9 +188,9 @@ void rebuild_damaged() {
     if (!backup_data_file())
         store_fail(190, Fate::keep);
     ui_msg_open();
-    ui_msg_at(6, 7, "DATA.QRV was damaged and is rebuilt.");
-    ui_msg_at(7, 7, "The old file is kept as DATA.BAK.");
-    ui_msg_at(8, 7, "Press any key to resume operation.");
+    ui_msg_at(1, 3, "DATA.QRV was damaged and is rebuilt.");
+    ui_msg_at(2, 3, "The old file is kept as DATA.BAK.");
+    ui_msg_at(3, 3, "Press any key to resume operation.");
     ui_get_key();
     ui_msg_close();
     store_create();
@@ -204,11 +210,7 @@ void store_set_resolver(StoreResolveFn fn) {
 
 void store_fatal(int code) {
     if (code < 100) {
-        ui_msg_open();
-        ui_msg_at(6, 7, std::string(err_dos_text()) + "  Press any key to");
-        ui_msg_at(7, 7, "resume operation.");
-        ui_msg_at(8, 7, txt_format("Error code: %d", code));
-        ui_get_key();
+        show_error_box(code, false);
         ui_msg_close();
         return;
     }

@@ -118,9 +118,9 @@ TEST_F(StoreTest, DamagedFileIsKeptAsBackupAndRebuilt) {
     store_open();
     EXPECT_EQ(diff(box.data(), join({fresh_config(), terminator()})), "");
     EXPECT_EQ(read_host_file(box.backup_file()), ten);
-    EXPECT_EQ(box.ui.texts(), (std::vector<std::string>{"6,7:DATA.QRV was damaged and is rebuilt.",
-                                                        "7,7:The old file is kept as DATA.BAK.",
-                                                        "8,7:Press any key to resume operation."}));
+    EXPECT_EQ(box.ui.texts(), (std::vector<std::string>{"1,3:DATA.QRV was damaged and is rebuilt.",
+                                                        "2,3:The old file is kept as DATA.BAK.",
+                                                        "3,3:Press any key to resume operation."}));
 }
 
 // Every kind of damage the start-up walk must catch.
@@ -296,8 +296,8 @@ TEST_F(StoreTest, ShortOfSpaceRefusesTheRecordAndKeepsTheFile) {
          nullptr});
     EXPECT_TRUE(ends_program([] { store_open(); }));
     EXPECT_EQ(box.ui.texts(),
-              (std::vector<std::string>{"6,7:Insufficient disk space.  Press any key to",
-                                        "7,7:return to operating system.", "8,7:Error code: 152"}));
+              (std::vector<std::string>{"1,3:Insufficient disk space.  Press any key to",
+                                        "2,3:return to operating system.", "3,3:Error code: 152"}));
     EXPECT_EQ(box.data(), file);
     EXPECT_FALSE(g_store_handle.is_open());
 
@@ -378,10 +378,10 @@ TEST_F(StoreTest, ErrorCodesFromInjectedFailures) {
         store_set_faults({});
         const auto texts = box.ui.texts();
         ASSERT_EQ(texts.size(), 3u) << c.code;
-        EXPECT_EQ(texts[1], "7,7:return to operating system.") << c.code;
+        EXPECT_EQ(texts[1], "2,3:return to operating system.") << c.code;
         const bool backup = c.code > 199 && !c.file.empty() && !c.faults.open;
         const std::string code_line =
-            "8,7:Error code: " + std::to_string(c.code) + (backup ? "  (kept as DATA.BAK)" : "");
+            "3,3:Error code: " + std::to_string(c.code) + (backup ? "  (kept as DATA.BAK)" : "");
         EXPECT_EQ(texts[2], code_line);
         EXPECT_FALSE(g_store_handle.is_open()) << c.code;
         if (c.file.empty()) {
@@ -400,8 +400,8 @@ TEST_F(StoreTest, CodesBelow100ReturnToTheCaller) {
     g_rt_errno = 2;
     EXPECT_FALSE(ends_program([] { store_fatal(50); }));
     EXPECT_EQ(box.ui.log, (std::vector<std::string>{
-                              "open", "6,7:Invalid file or directory.  Press any key to",
-                              "7,7:resume operation.", "8,7:Error code: 50", "key", "close"}));
+                              "open", "1,3:Invalid file or directory.  Press any key to",
+                              "2,3:resume operation.", "3,3:Error code: 50", "key", "close"}));
 }
 
 TEST_F(StoreTest, ReadOnlyFileIsNeitherDeletedNorRebuilt) {
@@ -413,8 +413,8 @@ TEST_F(StoreTest, ReadOnlyFileIsNeitherDeletedNorRebuilt) {
     EXPECT_TRUE(ends_program([] { store_open(); }));
     EXPECT_EQ(box.data(), ten);
     EXPECT_FALSE(store_host_exists(box.backup_file()));
-    EXPECT_EQ(box.ui.texts().at(0), "6,7:Invalid or read-only file.  Press any key to");
-    EXPECT_EQ(box.ui.texts().at(2), "8,7:Error code: 190");
+    EXPECT_EQ(box.ui.texts().at(0), "1,3:Invalid or read-only file.  Press any key to");
+    EXPECT_EQ(box.ui.texts().at(2), "3,3:Error code: 190");
 }
 
 TEST_F(StoreTest, SecondOpenWhileLockedIsRefused) {
@@ -430,7 +430,7 @@ TEST_F(StoreTest, SecondOpenWhileLockedIsRefused) {
 TEST_F(StoreTest, MissingDataDirectoryEndsWith190) {
     g_data_dir = "C:\\NOWHERE\\";
     EXPECT_TRUE(ends_program([] { store_open(); }));
-    EXPECT_EQ(box.ui.texts().at(2), "8,7:Error code: 190");
+    EXPECT_EQ(box.ui.texts().at(2), "3,3:Error code: 190");
 }
 
 // An interruption at any step of any write leaves a whole file: the old one or the new one.

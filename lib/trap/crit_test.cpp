@@ -78,12 +78,12 @@ TEST(CritDialog, AnswerKeys) {
         bool retry;
         std::vector<std::string> shown;
     } cases[] = {
-        {{KEY_ENTER}, true, {"3,20:Y"}},
-        {{KEY_ESC}, false, {"3,20:Y"}},
-        {{0x316E /* n */, KEY_ENTER}, false, {"3,20:Y", "3,20:N"}},
-        {{0x314E /* N */, 0x1579 /* y */, KEY_ENTER}, true, {"3,20:Y", "3,20:N", "3,20:Y"}},
-        {{0x1E61 /* a */, 0x3920 /* space */, KEY_ENTER}, true, {"3,20:Y", "3,20:Y", "3,20:Y"}},
-        {{0x1559 /* Y */, KEY_ESC}, false, {"3,20:Y", "3,20:Y"}},
+        {{UI_KEY_ENTER}, true, {"3,20:Y"}},
+        {{UI_KEY_ESC}, false, {"3,20:Y"}},
+        {{0x316E /* n */, UI_KEY_ENTER}, false, {"3,20:Y", "3,20:N"}},
+        {{0x314E /* N */, 0x1579 /* y */, UI_KEY_ENTER}, true, {"3,20:Y", "3,20:N", "3,20:Y"}},
+        {{0x1E61 /* a */, 0x3920 /* space */, UI_KEY_ENTER}, true, {"3,20:Y", "3,20:Y", "3,20:Y"}},
+        {{0x1559 /* Y */, UI_KEY_ESC}, false, {"3,20:Y", "3,20:Y"}},
     };
     for (const auto& c : cases) {
         TestUi ui;
@@ -100,7 +100,7 @@ TEST(CritDialog, EnterRetriesAndEscAbandons) {
     ui.install();
     ui.cursor = 0x2000;
     const CritInfo b_drive{0x0001, 2, 0, 21, 2, 2};
-    ui.keys = {KEY_ENTER};
+    ui.keys = {UI_KEY_ENTER};
     EXPECT_TRUE(crit_handler(b_drive));
     EXPECT_EQ(ui.log,
               (std::vector<std::string>{"open", "1,3:Error on drive B", "2,3:Device not ready",
@@ -108,7 +108,7 @@ TEST(CritDialog, EnterRetriesAndEscAbandons) {
                                         "key", "close", "cursor=2000"}));
 
     ui.log.clear();
-    ui.keys = {KEY_ESC};
+    ui.keys = {UI_KEY_ESC};
     bool after = false;
     const int r = trap_protect([&] {
         crit_handler(b_drive);

@@ -27,7 +27,7 @@ struct TestUi {
         h.get_key = [this]() -> std::uint16_t {
             log.push_back("key");
             if (keys.empty())
-                return KEY_ENTER;
+                return UI_KEY_ENTER;
             const std::uint16_t k = keys.front();
             keys.pop_front();
             return k;

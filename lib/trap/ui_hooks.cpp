@@ -54,7 +54,7 @@ void ui_msg_close() {
 }
 
 std::uint16_t ui_get_key() {
-    return s_hooks.get_key ? s_hooks.get_key() : KEY_ENTER;
+    return s_hooks.get_key ? s_hooks.get_key() : UI_KEY_ENTER;
 }
 
 void ui_kbd_flush() {

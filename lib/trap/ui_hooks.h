@@ -50,7 +50,7 @@ std::uint16_t ui_normal_cursor_shape();
 void ui_end_page();
 
 // Key words the dialogs test.
-inline constexpr std::uint16_t KEY_ENTER = 0x1C0D;
-inline constexpr std::uint16_t KEY_ESC = 0x011B;
+inline constexpr std::uint16_t UI_KEY_ENTER = 0x1C0D;
+inline constexpr std::uint16_t UI_KEY_ESC = 0x011B;
 
 } // namespace qrv
