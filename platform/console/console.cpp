@@ -117,6 +117,18 @@ bool Console::wait_key(std::optional<std::uint32_t> ticks) {
     return !state_.keys.empty();
 }
 
+bool Console::break_pending() {
+    present_if_changed();
+    backend_->poll();
+    return state_.keys.break_pending();
+}
+
+bool Console::take_break() {
+    present_if_changed();
+    backend_->poll();
+    return state_.keys.take_break();
+}
+
 void Console::wait_ticks(std::uint32_t n) {
     present_if_changed();
     backend_->wait(WaitKind::time, state_.clock.ticks() + n);

@@ -45,9 +45,11 @@ public:
     // Waits until a key is waiting (true) or `ticks` ticks have passed (false); no limit waits
     // for a key. Reads nothing. wait_key(1) is "a key or the next tick change".
     bool wait_key(std::optional<std::uint32_t> ticks = std::nullopt);
-    // The break flag that Ctrl-C and Ctrl-Break raise.
-    bool break_pending() const { return state_.keys.break_pending(); }
-    bool take_break() { return state_.keys.take_break(); }
+    // The break flag that Ctrl-C and Ctrl-Break raise. Both first take in the keys that have
+    // arrived (and show what changed), so a long job that only checks for a break still notices
+    // a Ctrl-C typed meanwhile and keeps its screen up to date.
+    bool break_pending();
+    bool take_break();
 
     // Clock. ticks() counts from the console's start; bios_tick_count() is the tick count since
     // midnight; wait_ticks sleeps until n more ticks have passed (keys typed meanwhile are kept).

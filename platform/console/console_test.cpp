@@ -90,6 +90,19 @@ TEST(Console, BreakFlagFromCtrlC) {
     EXPECT_FALSE(f.con.break_pending());
 }
 
+TEST(Console, AskingForTheBreakFlagTakesInArrivedKeysAndShowsChanges) {
+    Fixture f;
+    const int polls = f.rec->polls;
+    f.con.video().text().set_cell(10, 10, video::make_cell('P', 0x70));
+    const int presents = f.rec->presents;
+    EXPECT_FALSE(f.con.take_break());
+    EXPECT_GT(f.rec->polls, polls);
+    EXPECT_EQ(f.rec->presents, presents + 1);
+    f.rec->state.keys.push(input::kWordCtrlC); // as a poll of the terminal would
+    EXPECT_TRUE(f.con.break_pending());
+    EXPECT_TRUE(f.con.take_break());
+}
+
 TEST(Console, BeepSwitchesTheSpeakerAroundATimeWait) {
     Fixture f;
     f.con.beep(880, 3);

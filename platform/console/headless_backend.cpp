@@ -162,6 +162,11 @@ void HeadlessBackend::speaker(std::uint32_t frequency) {
 }
 
 void HeadlessBackend::snapshot(std::string_view name) {
+    if (!valid_snapshot_name(name)) {
+        std::fprintf(stderr, "headless: no snapshot under the name \"%.*s\"\n",
+                     static_cast<int>(name.size()), name.data());
+        return;
+    }
     try {
         write_snapshot(settings_.snapdir, name, state_.video);
     } catch (const std::exception& e) {

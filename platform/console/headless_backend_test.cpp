@@ -145,6 +145,22 @@ TEST_F(Headless, GraphicsModeSnapshotIsAPng) {
     EXPECT_FALSE(fs::exists(dir_ / "pic.txt"));
 }
 
+TEST_F(Headless, SnapshotNamesStayInsideTheFolder) {
+    auto con = start("");
+    const fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-evil.txt");
+    con->snapshot("../" + dir_.filename().string() + "-evil");
+    con->snapshot("");
+    con->snapshot("a/b");
+    EXPECT_FALSE(fs::exists(outside));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u); // only the script
+    con->snapshot("ok.1");
+    EXPECT_TRUE(fs::exists(dir_ / "ok.1.txt"));
+}
+
 TEST_F(Headless, BeepsGoToTheSoundLog) {
     auto con = start("");
     con->beep(880, 3);

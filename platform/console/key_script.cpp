@@ -27,13 +27,17 @@ std::optional<std::uint64_t> parse_number(std::string_view s) {
     return v;
 }
 
-bool valid_snap_name(std::string_view s) {
+} // namespace
+
+bool valid_snapshot_name(std::string_view s) {
     return !s.empty() && s.size() <= 64 && s != "." && s != ".." &&
            std::all_of(s.begin(), s.end(), [](char c) {
                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
                       c == '.';
            });
 }
+
+namespace {
 
 // Decodes one UTF-8 character at text[i]; returns its code point and advances i, or nothing.
 std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i) {
@@ -164,7 +168,7 @@ std::vector<ScriptStep> parse_key_script(std::string_view text) {
             steps.push_back(s);
         } else if (token.starts_with("snap:")) {
             std::string_view name = token.substr(5);
-            if (!valid_snap_name(name)) {
+            if (!valid_snapshot_name(name)) {
                 throw KeyScriptError(line, "bad snapshot name: " + std::string(token));
             }
             ScriptStep s;

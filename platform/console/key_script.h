@@ -34,6 +34,10 @@ private:
     int line_;
 };
 
+// A snapshot name: 1-64 letters, digits, '_', '-' and '.', not "." or "..", so that it names a
+// file inside the snapshot folder.
+bool valid_snapshot_name(std::string_view name);
+
 // One step per key typed. Throws KeyScriptError naming the line of the first bad token.
 std::vector<ScriptStep> parse_key_script(std::string_view text);
 
