@@ -52,6 +52,15 @@ int trap_depth() {
     return s_depth;
 }
 
+void trap_save(TrapPoint& point) {
+    point.depth = s_depth;
+}
+
+void trap_restore(const TrapPoint& point) {
+    if (point.depth >= 0 && s_depth > point.depth)
+        s_depth = point.depth;
+}
+
 void TrapScope::trap_pop_to_below(int level) {
     if (s_depth >= level)
         s_depth = level - 1;

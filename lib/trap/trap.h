@@ -41,6 +41,14 @@ void trap_pop_to(int level);
 // The number of points in force.
 int trap_depth();
 
+// A saved recovery point: which point was innermost. trap_restore makes it the innermost again,
+// dropping the points set after it.
+struct TrapPoint {
+    int depth = 0;
+};
+void trap_save(TrapPoint& point);
+void trap_restore(const TrapPoint& point);
+
 // A recovery point for the length of a scope. `ok()` is false when the stack could not grow.
 class TrapScope {
 public:

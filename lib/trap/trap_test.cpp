@@ -79,6 +79,23 @@ TEST(TrapStack, ScopeDropsPointsLeftBehind) {
     EXPECT_EQ(trap_depth(), 0);
 }
 
+TEST(TrapStack, SaveAndRestore) {
+    TrapPoint outer;
+    trap_save(outer);
+    EXPECT_EQ(outer.depth, 0);
+    trap_push();
+    TrapPoint one;
+    trap_save(one);
+    trap_push();
+    trap_push();
+    trap_restore(one);
+    EXPECT_EQ(trap_depth(), 1);
+    trap_restore(TrapPoint{5}); // a point further in than the current one changes nothing
+    EXPECT_EQ(trap_depth(), 1);
+    trap_restore(outer);
+    EXPECT_EQ(trap_depth(), 0);
+}
+
 TEST(TrapAbortDeath, WithoutRecoveryPointEndsWithCode3) {
     EXPECT_EXIT(trap_abort(), ::testing::ExitedWithCode(3), "");
 }
