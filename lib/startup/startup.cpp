@@ -44,9 +44,11 @@ bool shell_present() {
 
 void lib_brk_install() {
     brk_install();
-    // Running the (still empty) exit list first makes sure the list exists before the routine
-    // that runs it at exit is registered, so that it is still there when that routine runs.
+    // What lib_screen_exit uses at the end must outlive the routine that runs it then: the exit
+    // list and the screen port are made to exist before that routine is registered (objects are
+    // destroyed in the reverse order of their making and registering).
     dos::run_exit_routines();
+    (void)bios::port();
     dos::add_exit_routine(lib_screen_exit);
 }
 

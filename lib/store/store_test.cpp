@@ -424,6 +424,12 @@ TEST_F(StoreTest, SecondOpenWhileLockedIsRefused) {
     EXPECT_EQ(other.open(box.data_file()), StoreFile::OpenResult::unwritable);
     store_close(302);
     EXPECT_EQ(other.open(box.data_file()), StoreFile::OpenResult::ok);
+    // Another program holds the file: start-up neither rebuilds nor renames it.
+    const Bytes before = box.data();
+    EXPECT_TRUE(ends_program([] { store_open(); }));
+    EXPECT_EQ(box.data(), before);
+    EXPECT_FALSE(store_host_exists(box.backup_file()));
+    EXPECT_EQ(box.ui.texts().at(2), "3,3:Error code: 190");
     other.close();
 }
 
