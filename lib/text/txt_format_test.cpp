@@ -176,6 +176,13 @@ TEST(TxtFormat, FunctionCallsInPlace) {
     EXPECT_EQ(out, "   mid    ");
     EXPECT_EQ(n, 10);
     EXPECT_EQ(log, "on@0 off@10");
+
+    // The documented row: the first function runs, the centred text, the second function.
+    log.clear();
+    txt_sprintf(out, "%!%=80s%!", FmtFn{[&] { log += "bold on;"; }}, "Title",
+                FmtFn{[&] { log += "bold off;" + std::to_string(out.size()); }});
+    EXPECT_EQ(out, std::string(37, ' ') + "Title" + std::string(38, ' '));
+    EXPECT_EQ(log, "bold on;bold off;80");
 }
 
 TEST(TxtFormat, CountIncludesFill) {
