@@ -11,8 +11,8 @@ namespace {
 
 enum class Align { Right, Left, Centre };
 
-// The settings of one conversion specification.
-struct Spec {
+// The settings of one directive.
+struct Directive {
     bool dollar = false;
     bool commas = false;
     bool caret = false;
@@ -55,15 +55,15 @@ bool has_significant_digit(const std::string& text) {
 }
 
 // Applies the `$`, `,` and `^` flags to a converted text and writes it with its fill.
-int emit_text(const FmtPut& put, std::string text, const Spec& spec) {
-    if (spec.dollar)
+int emit_text(const FmtPut& put, std::string text, const Directive& directive) {
+    if (directive.dollar)
         txt_insert_char(text, '$');
-    if (spec.commas) {
+    if (directive.commas) {
         txt_insert_commas(text);
-        if (spec.width > 6 && text.size() > spec.width)
+        if (directive.width > 6 && text.size() > directive.width)
             txt_strip_commas(text);
     }
-    if (spec.caret && !has_significant_digit(text))
+    if (directive.caret && !has_significant_digit(text))
         text.clear();
     if (text.size() > kFmtMaxText)
         text.resize(kFmtMaxText);
@@ -71,9 +71,9 @@ int emit_text(const FmtPut& put, std::string text, const Spec& spec) {
     const std::size_t n = text.size();
     std::size_t before = 0;
     std::size_t after = 0;
-    if (spec.has_width && n < spec.width) {
-        const std::size_t fill = spec.width - n;
-        switch (spec.align) {
+    if (directive.has_width && n < directive.width) {
+        const std::size_t fill = directive.width - n;
+        switch (directive.align) {
         case Align::Right:
             before = fill;
             break;
@@ -87,11 +87,11 @@ int emit_text(const FmtPut& put, std::string text, const Spec& spec) {
         }
     }
     for (std::size_t k = 0; k < before; ++k)
-        put(spec.fill);
+        put(directive.fill);
     for (char c : text)
         put(c);
     for (std::size_t k = 0; k < after; ++k)
-        put(spec.fill);
+        put(directive.fill);
     return static_cast<int>(before + n + after);
 }
 
@@ -196,87 +196,88 @@ int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtA
         }
         ++i;
         const std::size_t first_arg = next_arg;
-        Spec spec;
+        Directive directive;
 
         // Flags.
-        bool spec_done = false;
-        for (; i < format.size() && !spec_done; ++i) {
+        bool directive_done = false;
+        for (; i < format.size() && !directive_done; ++i) {
             const char c = format[i];
             if (c == '$') {
-                spec.dollar = true;
+                directive.dollar = true;
             } else if (c == ',') {
-                spec.commas = true;
+                directive.commas = true;
             } else if (c == '-') {
-                spec.align = Align::Left;
+                directive.align = Align::Left;
             } else if (c == '=') {
-                spec.align = Align::Centre;
+                directive.align = Align::Centre;
             } else if (c == '0') {
-                spec.fill = '0';
+                directive.fill = '0';
             } else if (c == '^') {
-                spec.caret = true;
+                directive.caret = true;
             } else if (c == 'p') {
                 // The fill is the next format character, even the terminator, which ends the
                 // format.
                 if (i + 1 >= format.size())
                     return count;
-                spec.fill = format[++i];
+                directive.fill = format[++i];
             } else if (c == '%') {
                 put('%');
                 ++count;
-                spec_done = true;
+                directive_done = true;
             } else {
                 break;
             }
         }
-        if (spec_done)
+        if (directive_done)
             continue;
 
         // Width.
         if (i < format.size() && format[i] == '*') {
-            spec.width = std::min<unsigned>(kFmtMaxWidth, static_cast<std::uint16_t>(take_int()));
-            spec.has_width = true;
+            directive.width =
+                std::min<unsigned>(kFmtMaxWidth, static_cast<std::uint16_t>(take_int()));
+            directive.has_width = true;
             ++i;
         } else if (i < format.size() && is_digit(format[i])) {
-            spec.width = read_count(format, i, kFmtMaxWidth);
-            spec.has_width = true;
+            directive.width = read_count(format, i, kFmtMaxWidth);
+            directive.has_width = true;
         }
 
         // Precision.
         if (i < format.size() && format[i] == '.') {
             ++i;
-            spec.has_precision = true;
+            directive.has_precision = true;
             if (i < format.size() && format[i] == '*') {
-                spec.precision =
+                directive.precision =
                     std::min<unsigned>(kFmtMaxPrecision, static_cast<std::uint16_t>(take_int()));
                 ++i;
             } else {
-                spec.precision = read_count(format, i, kFmtMaxPrecision);
+                directive.precision = read_count(format, i, kFmtMaxPrecision);
             }
         }
 
         // Length.
         while (i < format.size() && format[i] == 'l') {
-            spec.is_long = true;
+            directive.is_long = true;
             ++i;
         }
 
         if (i >= format.size())
-            break; // an unfinished specification at the end writes nothing
+            break; // an unfinished directive at the end writes nothing
         const char conv = format[i++];
-        const unsigned prec = spec.has_precision ? spec.precision : 0;
+        const unsigned prec = directive.has_precision ? directive.precision : 0;
         switch (conv) {
         case 'd': {
             const std::int64_t v = take_int();
             const std::int32_t value =
-                spec.is_long ? static_cast<std::int32_t>(v) : static_cast<std::int16_t>(v);
-            count += emit_text(put, txt_long_decimals(value, prec), spec);
+                directive.is_long ? static_cast<std::int32_t>(v) : static_cast<std::int16_t>(v);
+            count += emit_text(put, txt_long_decimals(value, prec), directive);
             break;
         }
         case 'u': {
             const std::int64_t v = take_int();
             const std::uint32_t value =
-                spec.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
-            count += emit_text(put, txt_ulong_decimals(value, prec), spec);
+                directive.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
+            count += emit_text(put, txt_ulong_decimals(value, prec), directive);
             break;
         }
         case 'x':
@@ -284,14 +285,14 @@ int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtA
         case 'o': {
             const std::int64_t v = take_int();
             const std::uint32_t value =
-                spec.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
-            count += emit_text(put, to_base(value, conv == 'o' ? 8 : 16, conv == 'X'), spec);
+                directive.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
+            count += emit_text(put, to_base(value, conv == 'o' ? 8 : 16, conv == 'X'), directive);
             break;
         }
         case 'c': {
             const char ch = static_cast<char>(static_cast<std::uint8_t>(take_int()));
             // A NUL character ends the work text at once: nothing but fill is written.
-            count += emit_text(put, ch ? std::string(1, ch) : std::string(), spec);
+            count += emit_text(put, ch ? std::string(1, ch) : std::string(), directive);
             break;
         }
         case 's':
@@ -299,14 +300,14 @@ int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtA
             const FmtArg* a = take();
             std::string_view sv = a ? a->as_text() : std::string_view();
             sv = sv.substr(0, std::min(sv.size(), sv.find('\0')));
-            if (spec.has_precision)
-                sv = sv.substr(0, std::min<std::size_t>(sv.size(), spec.precision));
+            if (directive.has_precision)
+                sv = sv.substr(0, std::min<std::size_t>(sv.size(), directive.precision));
             std::string text(sv.substr(0, std::min(sv.size(), kFmtMaxText)));
             if (conv == 'S')
                 for (char& ch : text)
                     if (ch >= 'a' && ch <= 'z')
                         ch = static_cast<char>(ch - 'a' + 'A');
-            count += emit_text(put, std::move(text), spec);
+            count += emit_text(put, std::move(text), directive);
             break;
         }
         case 'e':
@@ -315,14 +316,15 @@ int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtA
         case 'g': {
             const FmtArg* a = take();
             const double value = a ? a->as_double() : 0.0;
-            count += emit_text(put, txt_float(value, spec.has_precision ? spec.precision : 6, conv),
-                               spec);
+            count += emit_text(
+                put, txt_float(value, directive.has_precision ? directive.precision : 6, conv),
+                directive);
             break;
         }
         case 'p': {
             // The next format character, written width times; the terminator ends the format.
             const char ch = i < format.size() ? format[i] : '\0';
-            const unsigned times = spec.has_width ? spec.width : 0;
+            const unsigned times = directive.has_width ? directive.width : 0;
             for (unsigned k = 0; k < times; ++k)
                 put(ch);
             count += static_cast<int>(times);
@@ -337,7 +339,7 @@ int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtA
             break;
         }
         default:
-            // Not a conversion: drop the specification, give back what `*` took, and read the
+            // Not a conversion: drop the directive, give back what `*` took, and read the
             // character again as format text.
             next_arg = first_arg;
             --i;

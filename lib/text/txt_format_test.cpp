@@ -129,7 +129,7 @@ TEST(TxtFormat, SixteenBitTruncation) {
         EXPECT_EQ(run(c.format, c.args), c.expected) << "format " << c.format;
 }
 
-// `*` takes a 16-bit argument for width or precision, and gives it back when the specification
+// `*` takes a 16-bit argument for width or precision, and gives it back when the directive
 // turns out not to be a conversion.
 TEST(TxtFormat, StarArguments) {
     const std::vector<Case> cases = {
