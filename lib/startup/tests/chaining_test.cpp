@@ -25,11 +25,12 @@ struct ProbeRun {
 class Chaining : public ::testing::Test {
 protected:
     // Runs the probe with the variables (besides the drive table and the report file).
-    ProbeRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    ProbeRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                 const std::string& cwd = "/") {
         const std::string report_file = drives.root + "/report.txt";
         std::filesystem::remove(report_file);
-        std::string cmd = "env -i PATH=/usr/bin:/bin QRVDRIVES='" + drives.drives() + ";E=/'" +
-                          " PROBE_REPORT='" + report_file + "'";
+        std::string cmd = "cd '" + cwd + "' && env -i PATH=/usr/bin:/bin QRVDRIVES='" +
+                          drives.drives() + ";E=/'" + " PROBE_REPORT='" + report_file + "'";
         for (const auto& e : env)
             cmd += " '" + e + "'";
         cmd += " '" QRV_STARTUP_PROBE "'";
@@ -85,6 +86,21 @@ TEST_F(Chaining, HardDiskStartCreatesVorand) {
     EXPECT_TRUE(std::filesystem::exists(drives.c() + "/VORAND/DATA.QRV"));
     EXPECT_EQ(r.report.at("drive_flags").back(), '2'); // started from a hard disk, first C:
 }
+
+#if __has_include("lib/path/path_search.h")
+// The data file is looked for along "QECABW": here W, the current directory of a hard-disk start.
+TEST_F(Chaining, DataFileFoundThroughTheTemplate) {
+    std::filesystem::create_directories(drives.c() + "/WORK");
+    std::ofstream(drives.c() + "/WORK/data.qrv") << "damaged";
+    const ProbeRun r = run({}, {}, drives.c() + "/WORK");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.report.at("data_dir"), "C:\\WORK\\");
+    EXPECT_FALSE(std::filesystem::exists(drives.c() + "/VORAND"));
+    // The damaged file found there was kept and rebuilt in place.
+    EXPECT_EQ(std::filesystem::file_size(drives.c() + "/WORK/data.qrv"), 880u);
+    EXPECT_EQ(std::filesystem::file_size(drives.c() + "/WORK/DATA.BAK"), 7u);
+}
+#endif
 
 TEST_F(Chaining, ScreenIsClearedWithTheAttributeFoundUnlessTheShellStartedUs) {
     std::filesystem::create_directories(drives.c() + "/DATA");
