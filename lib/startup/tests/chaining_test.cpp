@@ -96,8 +96,8 @@ TEST_F(Chaining, DataFileFoundThroughTheTemplate) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.report.at("data_dir"), "C:\\WORK\\");
     EXPECT_FALSE(std::filesystem::exists(drives.c() + "/VORAND"));
-    // The damaged file found there was kept and rebuilt in place.
-    EXPECT_EQ(std::filesystem::file_size(drives.c() + "/WORK/data.qrv"), 880u);
+    // The damaged file found there was kept as DATA.BAK and a new one made beside it.
+    EXPECT_EQ(std::filesystem::file_size(drives.c() + "/WORK/DATA.QRV"), 880u);
     EXPECT_EQ(std::filesystem::file_size(drives.c() + "/WORK/DATA.BAK"), 7u);
 }
 #endif
