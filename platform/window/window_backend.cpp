@@ -1,0 +1,259 @@
+#include "platform/window/window_backend.h"
+
+#include "platform/window/frame.h"
+#include "platform/window/keymap.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qrv::window {
+
+namespace {
+
+constexpr int sample_rate = 44100;
+constexpr int max_quit_escapes = 100;
+
+class WindowBackend : public console::Backend {
+public:
+    explicit WindowBackend(console::ConsoleState& state) : state_(state) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            fail();
+        }
+        window_ = SDL_CreateWindow("qrv", 0, 0, 640, 480, SDL_WINDOW_RESIZABLE);
+        if (window_ == nullptr) {
+            fail();
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ == nullptr) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer_ == nullptr) {
+            fail();
+        }
+        SDL_StartTextInput();
+        open_audio();
+    }
+
+    ~WindowBackend() override { close(); }
+
+    std::string_view name() const override { return "window"; }
+
+    void present() override {
+        render_frame(state_.video, blink_on(), frame_);
+        if (texture_ == nullptr || tex_w_ != frame_.width || tex_h_ != frame_.height) {
+            if (texture_ != nullptr) {
+                SDL_DestroyTexture(texture_);
+            }
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, frame_.width, frame_.height);
+            tex_w_ = frame_.width;
+            tex_h_ = frame_.height;
+        }
+        if (texture_ == nullptr) {
+            return;
+        }
+        SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(),
+                          frame_.width * static_cast<int>(sizeof(std::uint32_t)));
+        int ww = 0;
+        int wh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+        // The largest 4:3 area of the window, centred.
+        SDL_Rect dst{0, 0, ww, wh};
+        if (ww * 3 > wh * 4) {
+            dst.w = wh * 4 / 3;
+            dst.x = (ww - dst.w) / 2;
+        } else {
+            dst.h = ww * 3 / 4;
+            dst.y = (wh - dst.h) / 2;
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        shown_blink_ = blink_on();
+    }
+
+    void wait(console::WaitKind kind, std::optional<std::uint64_t> deadline) override {
+        for (;;) {
+            pump();
+            if (kind == console::WaitKind::key && !state_.keys.empty()) {
+                return;
+            }
+            if (kind == console::WaitKind::key && quit_) {
+                quit_escape();
+                return;
+            }
+            if (!deadline && kind == console::WaitKind::time) {
+                return;
+            }
+            if (deadline && state_.clock.ticks() >= *deadline) {
+                return;
+            }
+            // Sleep until an event, the deadline or the next blink change (a quarter second).
+            std::uint64_t ms = 250;
+            if (deadline) {
+                const std::uint64_t ns = state_.clock.nanoseconds_until(*deadline);
+                ms = std::min<std::uint64_t>(ms, ns / 1000000 + 1);
+            }
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0) {
+                handle(e);
+            }
+            if (blink_on() != shown_blink_) {
+                present();
+            }
+        }
+    }
+
+    void poll() override { pump(); }
+
+    void speaker(std::uint32_t frequency) override { frequency_.store(frequency); }
+
+    void finish() override { close(); }
+
+private:
+    [[noreturn]] static void fail() {
+        std::fprintf(stderr, "window: cannot open a window: %s\n", SDL_GetError());
+        std::exit(3);
+    }
+
+    bool blink_on() const { return (SDL_GetTicks() / 267) % 2 == 0; }
+
+    void pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            handle(e);
+        }
+    }
+
+    void push(std::optional<input::KeyWord> w) {
+        if (w) {
+            state_.keys.push(*w);
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quit_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                present();
+            }
+            break;
+        case SDL_TEXTINPUT: {
+            const auto* s = reinterpret_cast<const unsigned char*>(e.text.text);
+            if (s[0] != 0 && s[0] < 0x80 && s[1] == 0) {
+                push(text_key_word(s[0]));
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keymod m = SDL_GetModState();
+            push(key_press_word(e.key.keysym.sym, (m & KMOD_SHIFT) != 0, (m & KMOD_CTRL) != 0,
+                                (m & KMOD_ALT) != 0));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void quit_escape() {
+        if (++escapes_ > max_quit_escapes) {
+            close();
+            std::exit(0);
+        }
+        push(input::key_word(input::Key::esc));
+    }
+
+    void open_audio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            return; // no sound device: the speaker stays silent
+        }
+        SDL_AudioSpec want{};
+        want.freq = sample_rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &WindowBackend::audio;
+        want.userdata = this;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (audio_ != 0) {
+            SDL_PauseAudioDevice(audio_, 0);
+        }
+    }
+
+    static void audio(void* self, Uint8* stream, int len) {
+        auto* b = static_cast<WindowBackend*>(self);
+        auto* out = reinterpret_cast<Sint16*>(stream);
+        const std::uint32_t f = b->frequency_.load();
+        for (int i = 0; i < len / 2; ++i) {
+            if (f == 0 || f > 20000) {
+                out[i] = 0;
+                continue;
+            }
+            b->phase_ += f;
+            if (b->phase_ >= sample_rate) {
+                b->phase_ -= sample_rate;
+            }
+            out[i] = b->phase_ < sample_rate / 2 ? 6000 : -6000;
+        }
+    }
+
+    void close() {
+        if (audio_ != 0) {
+            SDL_CloseAudioDevice(audio_);
+            audio_ = 0;
+        }
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            SDL_Quit();
+        }
+    }
+
+    console::ConsoleState& state_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int tex_w_ = 0;
+    int tex_h_ = 0;
+    Frame frame_;
+    bool shown_blink_ = true;
+    bool quit_ = false;
+    int escapes_ = 0;
+    SDL_AudioDeviceID audio_ = 0;
+    std::atomic<std::uint32_t> frequency_{0};
+    std::uint32_t phase_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<console::Backend> make_window_backend(console::ConsoleState& state) {
+    return std::make_unique<WindowBackend>(state);
+}
+
+void register_window_backend(bool make_default) {
+    console::register_backend("window", &make_window_backend);
+    if (make_default) {
+        console::set_default_display("window");
+    }
+}
+
+} // namespace qrv::window
