@@ -17,6 +17,7 @@
 #include "platform/gfx/memory.h"
 #include "platform/gfx/palette.h"
 #include "platform/gfx/pcx.h"
+#include "platform/gfx/result.h"
 #include "platform/gfx/text.h"
 
 #include <functional>

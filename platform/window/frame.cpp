@@ -43,10 +43,9 @@ void render_text(const video::TextScreen& t, bool blink_on, Frame& out) {
         const std::uint32_t fg = text_colour(video::cell_attr(c) & 15);
         for (int line = start; line <= end && line < 8; ++line) {
             for (int y = line * 2; y < line * 2 + 2; ++y) {
-                std::uint32_t* dst =
-                    out.pixels.data() +
-                    static_cast<std::size_t>(t.cursor_row() * 16 + y) * out.width +
-                    static_cast<std::size_t>(t.cursor_col() * 8);
+                std::uint32_t* dst = out.pixels.data() +
+                                     static_cast<std::size_t>(t.cursor_row() * 16 + y) * out.width +
+                                     static_cast<std::size_t>(t.cursor_col() * 8);
                 for (int x = 0; x < 8; ++x) {
                     dst[x] = fg;
                 }
@@ -62,8 +61,8 @@ void render_graphics(const video::GraphicsScreen& g, Frame& out) {
     std::uint32_t lut[16];
     for (std::size_t i = 0; i < 16; ++i) {
         const video::Rgb c = g.palette()[i];
-        lut[i] = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) |
-                 c.b;
+        lut[i] =
+            (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
     }
     const auto px = g.pixels();
     for (std::size_t i = 0; i < px.size() && i < out.pixels.size(); ++i) {

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         return gfx::write_host_file(argv[2], w.build()) ? 0 : 1;
     }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: picgen DESCRIPTION OUT_DIR FONT_DIR STAMP | pack OUT FILE...\n");
+        std::fprintf(stderr,
+                     "usage: picgen DESCRIPTION OUT_DIR FONT_DIR STAMP | pack OUT FILE...\n");
         return 2;
     }
     std::vector<std::uint8_t> text;
@@ -38,8 +39,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const auto outputs =
-            picgen::run_script(std::string(text.begin(), text.end()), argv[3]);
+        const auto outputs = picgen::run_script(std::string(text.begin(), text.end()), argv[3]);
         for (const auto& o : outputs) {
             if (!gfx::write_host_file(std::string(argv[2]) + "/" + o.name, o.bytes)) {
                 std::fprintf(stderr, "picgen: cannot write %s\n", o.name.c_str());

@@ -97,9 +97,7 @@ public:
             }
             return number(w[i], n);
         };
-        auto mode = [&](std::size_t i) {
-            return i < w.size() ? mode_of(w[i], n) : gfx::outline;
-        };
+        auto mode = [&](std::size_t i) { return i < w.size() ? mode_of(w[i], n) : gfx::outline; };
         gfx::Painter p(pic_->bm, pic_->st);
         if (cmd == "end") {
             finish(n);
@@ -116,9 +114,8 @@ public:
                              static_cast<std::uint8_t>(arg(4))};
             }
         } else if (cmd == "clear") {
-            pic_->bm.clear(static_cast<std::uint8_t>(pic_->bm.colours() == 2
-                                                         ? gfx::two_colour(arg(1))
-                                                         : (arg(1) & 15)));
+            pic_->bm.clear(static_cast<std::uint8_t>(
+                pic_->bm.colours() == 2 ? gfx::two_colour(arg(1)) : (arg(1) & 15)));
         } else if (cmd == "colour") {
             pic_->st.colour = arg(1);
         } else if (cmd == "fill") {
