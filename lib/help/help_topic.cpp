@@ -44,9 +44,10 @@ public:
             links += b == kLinkStart ? 1 : 0;
         }
         if (room_from_text) {
-            link_room = links + 1;
+            link_room = links;
         }
-        const std::size_t cost = kTopicHeadCost + raw.size() + link_room * kVisibleLinkCost;
+        // The visible-link list has one entry more, its end mark.
+        const std::size_t cost = kTopicHeadCost + raw.size() + (link_room + 1) * kVisibleLinkCost;
         if (!charge(memory, cost, release)) {
             return {HelpLoadStatus::NoMemory, nullptr};
         }
@@ -72,6 +73,9 @@ public:
 };
 
 bool HelpMemory::take(std::size_t bytes) {
+    if (state_->take != nullptr) {
+        return state_->take(bytes);
+    }
     if (!state_->limited) {
         return true;
     }
@@ -83,7 +87,9 @@ bool HelpMemory::take(std::size_t bytes) {
 }
 
 void HelpMemory::give(std::size_t bytes) {
-    if (state_->limited) {
+    if (state_->give != nullptr) {
+        state_->give(bytes);
+    } else if (state_->limited) {
         state_->left += bytes;
     }
 }

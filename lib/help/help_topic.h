@@ -35,9 +35,14 @@ inline constexpr std::size_t kBrowseLinkRoom = 50;
 // budget alive, so a topic may outlive the HelpMemory it was loaded with.
 class HelpMemory {
 public:
+    using TakeFn = bool (*)(std::size_t bytes);
+    using GiveFn = void (*)(std::size_t bytes);
     HelpMemory() : state_(std::make_shared<State>()) {}
     explicit HelpMemory(std::size_t budget)
-        : state_(std::make_shared<State>(State{true, budget})) {}
+        : state_(std::make_shared<State>(State{true, budget, nullptr, nullptr})) {}
+    // A budget kept elsewhere (the library's heap budget).
+    HelpMemory(TakeFn take, GiveFn give)
+        : state_(std::make_shared<State>(State{false, 0, take, give})) {}
     bool take(std::size_t bytes);
     void give(std::size_t bytes);
     bool limited() const { return state_->limited; }
@@ -47,6 +52,8 @@ private:
     struct State {
         bool limited = false;
         std::size_t left = 0;
+        TakeFn take = nullptr;
+        GiveFn give = nullptr;
     };
     std::shared_ptr<State> state_;
 };
@@ -90,7 +97,7 @@ public:
     const std::vector<HelpAnchor>& anchors() const { return anchors_; }
     // Links counted in the text (each 0x80).
     std::size_t link_count() const { return link_count_; }
-    // How many entries the visible-link list can hold.
+    // How many links the visible-link list can hold.
     std::size_t link_room() const { return link_room_; }
 
     // The line an anchor stands on; 0 when the topic has no such anchor.

@@ -149,7 +149,7 @@ TEST(HelpIndex, LinksAreCountedFromTheTextNotTheRecord) {
         const auto t = load_text(c.text, c.k);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->link_count(), c.links);
-        EXPECT_EQ(t->link_room(), c.links + 1);
+        EXPECT_EQ(t->link_room(), c.links);
     }
 }
 
