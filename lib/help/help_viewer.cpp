@@ -11,6 +11,7 @@
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/help/help_screen.h"
+#include "lib/menu/help_hook.h"
 #include "lib/text/txt_format.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window.h"
@@ -457,6 +458,14 @@ private:
 
 void help_set_program_file(std::string_view name) {
     g_program_file = std::string(name);
+    // The menus' name of the file follows, so it never points at a replaced text.
+    qrv::g_help_file = g_program_file.c_str();
+}
+
+void help_install(std::string_view name) {
+    help_set_program_file(name);
+    qrv::menu_set_help_viewer(
+        [](const char* file, const char* topic) { help_show(file, topic, topic, -1); });
 }
 const std::string& help_program_file() {
     return g_program_file;

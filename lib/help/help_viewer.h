@@ -33,6 +33,9 @@ inline constexpr int kMaxHelpLevel = 12;
 void help_set_program_file(std::string_view name);
 const std::string& help_program_file();
 
+// Makes `name` the program's help file and installs the viewer as the help of menus and lists.
+void help_install(std::string_view name);
+
 // Where a help file is looked for: fills `out` with the path to open and returns whether the
 // file exists there. The path module installs its search; the default takes the name as it is.
 using HelpLocator = std::function<bool(const std::string& file, std::string& out)>;

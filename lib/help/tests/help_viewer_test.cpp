@@ -11,8 +11,9 @@
 #include "lib/bios/heap_budget.h"
 #include "lib/bios/keyboard.h"
 #include "lib/bios/testing.h"
+#include "lib/config/client_config.h"
 #include "lib/help/help_screen.h"
-#include "lib/help/tests/viewer_colours.h"
+#include "lib/menu/help_hook.h"
 #include "lib/window/message_box.h"
 #include "lib/window/testing.h"
 #include "platform/dos/dos_drives.h"
@@ -55,8 +56,9 @@ protected:
                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
-        testing::set_viewer_colours(kNormal, kLink, kSelected);
-        qrv::scr_bind_colours({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+        qrv::g_config.colour_screen = kNormal;
+        qrv::g_config.colour_help_1 = kLink;
+        qrv::g_config.colour_help_2 = kSelected;
         help_set_opener(help_open_host_file);
         help_set_locator({});
         help_set_program_file("");
@@ -489,6 +491,19 @@ TEST_F(ViewerTest, HelpFilesAreOpenedByDosPath) {
     EXPECT_EQ(help_open_dos_file("H:\\NONE.HLP", &error), nullptr);
     EXPECT_FALSE(error.empty());
     dos::reset_from_environment();
+}
+
+TEST_F(ViewerTest, MenusShowTheirHelpThroughTheViewer) {
+    const auto file = write("PROG.HLP", "@topic Printer Setup\nprinter help\n");
+    help_install(file);
+    EXPECT_EQ(std::string(qrv::g_help_file), file);
+    script({{kEsc, [&] {
+                 EXPECT_EQ(row(0).substr(1, 17), "[ Printer Setup ]");
+                 EXPECT_EQ(row(2).substr(2, 12), "printer help");
+             }}});
+    qrv::menu_show_help("Printer Setup");
+    EXPECT_TRUE(script_done());
+    qrv::menu_set_help_viewer({});
 }
 
 } // namespace
