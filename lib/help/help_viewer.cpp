@@ -71,6 +71,26 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// Runs its action when the scope ends, also when a break or an abort leaves it by an exception.
+template <typename F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F action) : action_(std::move(action)) {}
+    ~ScopeExit() { action_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F action_;
+};
+
+// Closes the window when it is the top one (a window opened above it closes first).
+void close_if_top(qrv::Window& w) {
+    if ((w.state & qrv::WIN_OPEN) != 0 && qrv::win_top() == &w) {
+        qrv::win_close();
+    }
+}
+
 // The error text msg_error shows for "Unable to open help file".
 std::string g_open_error;
 const char* open_error_text() {
@@ -108,9 +128,7 @@ public:
         zoom_window_.colour = &qrv::g_config.colour_screen;
     }
     ~Viewer() {
-        if (zoomed_) {
-            qrv::win_close();
-        }
+        close_if_top(zoom_window_);
         qrv::win_free(&zoom_window_);
     }
     Viewer(const Viewer&) = delete;
@@ -348,7 +366,7 @@ private:
             zoomed_ = true;
             help_draw_frame(l.rect, FrameStyle::First, l.name, colours_);
         } else {
-            qrv::win_close();
+            close_if_top(zoom_window_);
             zoomed_ = false;
             l.rect = saved_rect_;
         }
@@ -498,8 +516,8 @@ void help_message(std::string_view line1, std::string_view line2) {
     const std::string a(line1);
     const std::string b(line2);
     if (qrv::msg_show(a.c_str(), b.c_str(), nullptr) == qrv::WIN_OK) {
+        const ScopeExit close([] { close_if_top(qrv::g_msg_window); });
         qrv::kbd_get_key();
-        qrv::msg_close();
     }
 }
 
@@ -512,19 +530,19 @@ void help_beep_edge() {
 int help_browse(std::string_view topic, std::string_view title, int anchor,
                 const std::vector<std::string>& files) {
     const bool browse = g_browse;
-    struct BrowseEnd {
-        ~BrowseEnd() {
-            g_browse = false;
-            g_browse_text.clear();
-        }
-    } browse_end;
     qrv::Window backdrop;
     backdrop.type = qrv::WIN_TYPE_BACKDROP;
     backdrop.height = 25;
     backdrop.width = 80;
     backdrop.colour = &qrv::g_config.colour_screen;
-    if (qrv::win_open(&backdrop) != qrv::WIN_OK) {
+    // The browse flag lasts for this call; the screen comes back however the call ends.
+    const ScopeExit end([&backdrop] {
+        close_if_top(backdrop);
         qrv::win_free(&backdrop);
+        g_browse = false;
+        g_browse_text.clear();
+    });
+    if (qrv::win_open(&backdrop) != qrv::WIN_OK) {
         return kBrowseNoMemory;
     }
     std::vector<std::string> paths = files;
@@ -543,13 +561,15 @@ int help_browse(std::string_view topic, std::string_view title, int anchor,
         qrv::vid_set_cursor_shape(qrv::g_cursor_shape);
     }
     list.close();
-    qrv::win_close();
-    qrv::win_free(&backdrop);
     return result;
 }
 
 void help_show(const char* file, std::string_view topic, std::string_view title, int anchor) {
     const std::uint16_t shape = qrv::vid_set_cursor_shape(qrv::CURSOR_HIDDEN);
+    const ScopeExit end([shape] {
+        qrv::vid_set_cursor_shape(shape);
+        qrv::g_last_key = 0;
+    });
     std::string own;
     locate(g_program_file, own);
     std::vector<std::string> files;
@@ -584,8 +604,6 @@ void help_show(const char* file, std::string_view topic, std::string_view title,
     default:
         break;
     }
-    qrv::vid_set_cursor_shape(shape);
-    qrv::g_last_key = 0;
 }
 
 void help_show_default(std::string_view topic, std::string_view title) {

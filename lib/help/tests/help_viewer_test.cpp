@@ -506,5 +506,31 @@ TEST_F(ViewerTest, MenusShowTheirHelpThroughTheViewer) {
     qrv::menu_set_help_viewer({});
 }
 
+TEST_F(ViewerTest, ABreakOutOfTheViewerLeavesTheScreenAsItWas) {
+    const auto file = write("A.HLP", kLinked);
+    s_.fill_pattern();
+    const auto before = s_.port.cells();
+    s_.port.idle_limit = 50;
+    struct Case {
+        std::string label;
+        std::vector<Step> steps;
+    };
+    // The key script runs dry at level 0, zoomed at level 1, and inside a message box.
+    const Case cases[] = {
+        {"level 0", {}},
+        {"zoomed", {{kEnter}, {kZ}}},
+        {"message", {{kTab}, {kTab}, {kEnter}}},
+    };
+    for (const Case& c : cases) {
+        script(c.steps);
+        EXPECT_THROW(help_show(file.c_str(), "Main", "Main", -1),
+                     qrv::bios::MemoryPort::KeysExhausted)
+            << c.label;
+        EXPECT_EQ(qrv::win_depth(), 0) << c.label;
+        EXPECT_EQ(s_.port.cells(), before) << c.label;
+        EXPECT_EQ(qrv::g_last_key, 0u) << c.label;
+    }
+}
+
 } // namespace
 } // namespace help
