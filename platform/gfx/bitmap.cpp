@@ -74,10 +74,18 @@ void blit_keyed(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& src_
     const bool reduce = dst.colours() == 2 && src.colours() != 2;
     clip_copy(dst, dx, dy, src, src_r,
               [reduce, key](std::uint8_t* d, const std::uint8_t* s, int n) {
-                  for (int i = 0; i < n; ++i) {
-                      if (s[i] != key) {
-                          d[i] = reduce ? two_colour(s[i]) : s[i];
+                  if (reduce) {
+                      for (int i = 0; i < n; ++i) {
+                          if (s[i] != key) {
+                              d[i] = two_colour(s[i]);
+                          }
                       }
+                      return;
+                  }
+                  // A select rather than a branch, so the compiler can do many dots at once.
+                  for (int i = 0; i < n; ++i) {
+                      const std::uint8_t keep = s[i] == key ? 0xFF : 0x00;
+                      d[i] = static_cast<std::uint8_t>((d[i] & keep) | (s[i] & ~keep));
                   }
               });
 }

@@ -292,6 +292,20 @@ int Kit::read_pcx_header_member(const Library& lib, const std::string& name, Pcx
     return parse_pcx_header(lib.member(name), h);
 }
 
+int Kit::read_gif_header_member(const Library& lib, const std::string& name, GifInfo& info) {
+    if (lib.find(name) == nullptr) {
+        return err_not_found;
+    }
+    return read_gif_info(lib.member(name), info);
+}
+
+int Kit::read_gif_member(const Library& lib, const std::string& name, Bitmap& out, GifInfo* info) {
+    if (lib.find(name) == nullptr) {
+        return err_not_found;
+    }
+    return decode_gif(lib.member(name), out, info);
+}
+
 int Kit::display_pcx(const Bitmap& picture, const PcxHeader& h, int x, int y) {
     if (x == -1 && y == -1) {
         x = h.xmin;

@@ -13,6 +13,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/effects.h"
+#include "platform/gfx/gif.h"
 #include "platform/gfx/library.h"
 #include "platform/gfx/memory.h"
 #include "platform/gfx/palette.h"
@@ -154,6 +155,11 @@ public:
     static int read_pcx_member(const Library& lib, const std::string& name, Bitmap& out,
                                PcxHeader* h);
     static int read_pcx_header_member(const Library& lib, const std::string& name, PcxHeader& h);
+    // GIF members of a library: the header of the first image, and the image itself (2 or 16
+    // colours; a 256-colour image is err_unsupported).
+    static int read_gif_header_member(const Library& lib, const std::string& name, GifInfo& info);
+    static int read_gif_member(const Library& lib, const std::string& name, Bitmap& out,
+                               GifInfo* info);
     // Draws a picture at (x, y) of the output; x = y = -1 puts it at its header's place.
     int display_pcx(const Bitmap& picture, const PcxHeader& h, int x, int y);
 

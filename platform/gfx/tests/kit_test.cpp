@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gfx/bytes.h"
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace qrv::gfx {
@@ -243,6 +246,48 @@ TEST(Kit, TextNeedsAFont) {
     k.text().colour = 15;
     EXPECT_EQ(k.put_text(10, 10, "Press any key to continue."), ok);
     EXPECT_GT(count(k.screen(), 15), 50);
+}
+
+} // namespace
+} // namespace qrv::gfx
+
+namespace qrv::gfx {
+namespace {
+
+TEST(Kit, PicturesComeFromLibrariesAndFiles) {
+    Bitmap pic = testing::noise(30, 20, 16, 11);
+    Bitmap two = testing::noise(16, 8, 2, 12);
+    LibraryWriter w;
+    w.add("BOX.PCX", encode_pcx(pic, default_palette(), 200, 100));
+    w.add("LOGO.GIF", encode_gif(two, two_colour_palette()));
+    Library lib;
+    ASSERT_EQ(lib.parse(w.build()), ok);
+    PcxHeader h;
+    ASSERT_EQ(Kit::read_pcx_header_member(lib, "box.pcx", h), ok);
+    EXPECT_EQ(h.xmin, 200);
+    Bitmap got;
+    ASSERT_EQ(Kit::read_pcx_member(lib, "BOX.PCX", got, &h), ok);
+    EXPECT_EQ(got, pic);
+    EXPECT_EQ(Kit::read_pcx_member(lib, "NONE.PCX", got, &h), err_not_found);
+    EXPECT_EQ(Kit::read_pcx_member(lib, "LOGO.GIF", got, &h), err_bad_file);
+    GifInfo info;
+    ASSERT_EQ(Kit::read_gif_header_member(lib, "logo.gif", info), ok);
+    EXPECT_EQ(info.type, gif_2_colour);
+    EXPECT_EQ(info.buffer_size(), 16u);
+    ASSERT_EQ(Kit::read_gif_member(lib, "LOGO.GIF", got, &info), ok);
+    EXPECT_EQ(got, two);
+    EXPECT_EQ(Kit::read_gif_member(lib, "BOX.PCX", got, &info), err_bad_file);
+    // A picture at its header's place, and loose files: missing is -1, damaged -3.
+    Kit k;
+    k.enter_graphics();
+    ASSERT_EQ(k.display_pcx(pic, h, -1, -1), ok);
+    EXPECT_EQ(k.screen().at(200, 100), pic.at(0, 0));
+    EXPECT_EQ(k.screen().at(229, 119), pic.at(29, 19));
+    EXPECT_EQ(Kit::read_pcx_file("/nonexistent/none.pcx", got, &h), -1);
+    const std::string bad = ::testing::TempDir() + "/qrv_bad.pcx";
+    write_host_file(bad, std::vector<std::uint8_t>(10, 10));
+    EXPECT_EQ(Kit::read_pcx_file(bad, got, &h), -3);
+    std::remove(bad.c_str());
 }
 
 } // namespace
