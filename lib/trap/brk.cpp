@@ -21,10 +21,19 @@ struct BreakSignal : std::exception {
     const char* what() const noexcept override { return "Ctrl-Break"; }
 };
 
+struct sigaction s_previous_abort {};
+
 extern "C" void brk_on_sigint(int) {
     s_break = 1;
 }
-extern "C" void brk_on_abort(int) {
+
+// The handler that was in place before (the console's, which puts the terminal back) runs first;
+// the signal it raises again stays blocked while this handler runs, so the end is exit code 3.
+extern "C" void brk_on_abort(int sig) {
+    const auto previous = s_previous_abort.sa_handler;
+    if ((s_previous_abort.sa_flags & SA_SIGINFO) == 0 && previous != SIG_DFL &&
+        previous != SIG_IGN && previous != brk_on_abort)
+        previous(sig);
     _exit(3);
 }
 
@@ -40,12 +49,18 @@ bool take_break() {
 
 void brk_install() {
     std::signal(SIGINT, brk_on_sigint);
-    std::signal(SIGABRT, brk_on_abort);
+    struct sigaction sa {};
+    sa.sa_handler = brk_on_abort;
+    sigemptyset(&sa.sa_mask);
+    struct sigaction previous {};
+    ::sigaction(SIGABRT, &sa, &previous);
+    if (previous.sa_handler != brk_on_abort)
+        s_previous_abort = previous;
 }
 
 void brk_restore() {
     std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGABRT, SIG_DFL);
+    ::sigaction(SIGABRT, &s_previous_abort, nullptr);
 }
 
 void brk_raise() {

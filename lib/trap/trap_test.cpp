@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace qrv {
@@ -98,6 +101,30 @@ TEST(TrapStack, SaveAndRestore) {
 
 TEST(TrapAbortDeath, WithoutRecoveryPointEndsWithCode3) {
     EXPECT_EXIT(trap_abort(), ::testing::ExitedWithCode(3), "");
+}
+
+// A console-like handler: puts the terminal back, then dies by the signal.
+extern "C" void restoring_handler(int sig) {
+    const char text[] = "terminal restored\n";
+    [[maybe_unused]] const ssize_t n = ::write(2, text, sizeof text - 1);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+TEST(BreakAbortDeath, AbortEndsWithCode3AfterTheEarlierHandler) {
+    EXPECT_EXIT(
+        {
+            std::signal(SIGABRT, restoring_handler);
+            brk_install();
+            std::abort();
+        },
+        ::testing::ExitedWithCode(3), "terminal restored");
+    EXPECT_EXIT(
+        {
+            brk_install();
+            std::abort();
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 TEST(ErrDosText, Table) {
