@@ -2,6 +2,7 @@
 
 #include "platform/window/frame.h"
 #include "platform/window/keymap.h"
+#include "platform/window/square_wave.h"
 
 #include <SDL2/SDL.h>
 
@@ -13,7 +14,6 @@ namespace qrv::window {
 
 namespace {
 
-constexpr int sample_rate = 44100;
 constexpr int max_quit_escapes = 100;
 
 class WindowBackend : public console::Backend {
@@ -179,7 +179,7 @@ private:
             return; // no sound device: the speaker stays silent
         }
         SDL_AudioSpec want{};
-        want.freq = sample_rate;
+        want.freq = speaker_sample_rate;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
         want.samples = 512;
@@ -193,19 +193,8 @@ private:
 
     static void audio(void* self, Uint8* stream, int len) {
         auto* b = static_cast<WindowBackend*>(self);
-        auto* out = reinterpret_cast<Sint16*>(stream);
-        const std::uint32_t f = b->frequency_.load();
-        for (int i = 0; i < len / 2; ++i) {
-            if (f == 0 || f > 20000) {
-                out[i] = 0;
-                continue;
-            }
-            b->phase_ += f;
-            if (b->phase_ >= sample_rate) {
-                b->phase_ -= sample_rate;
-            }
-            out[i] = b->phase_ < sample_rate / 2 ? 6000 : -6000;
-        }
+        fill_square_wave(reinterpret_cast<Sint16*>(stream), len / 2, b->frequency_.load(),
+                         b->phase_);
     }
 
     void close() {

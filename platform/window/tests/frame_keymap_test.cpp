@@ -1,5 +1,6 @@
 #include "platform/window/frame.h"
 #include "platform/window/keymap.h"
+#include "platform/window/square_wave.h"
 
 #include "platform/gfx/font.h"
 
@@ -104,6 +105,31 @@ TEST(Keymap, WindowKeysGiveTheBiosWords) {
     EXPECT_EQ(text_key_word('~'), input::char_key_word('~'));
     EXPECT_EQ(text_key_word(U'\u00e9'), std::nullopt);
     EXPECT_EQ(text_key_word('\n'), std::nullopt);
+}
+
+TEST(Speaker, ASquareWaveOfTheFrequency) {
+    for (std::uint32_t hz : {440u, 880u, 1000u, 3000u}) {
+        std::vector<std::int16_t> buf(speaker_sample_rate);
+        std::uint32_t phase = 0;
+        // Two buffers of half a second: the phase carries over.
+        fill_square_wave(buf.data(), speaker_sample_rate / 2, hz, phase);
+        fill_square_wave(buf.data() + speaker_sample_rate / 2, speaker_sample_rate / 2, hz, phase);
+        int rises = 0;
+        int high = 0;
+        for (std::size_t i = 0; i < buf.size(); ++i) {
+            ASSERT_TRUE(buf[i] == speaker_level || buf[i] == -speaker_level);
+            high += buf[i] > 0 ? 1 : 0;
+            rises += i > 0 && buf[i] > 0 && buf[i - 1] < 0 ? 1 : 0;
+        }
+        EXPECT_NEAR(rises, static_cast<int>(hz), 1) << hz << " Hz over one second";
+        EXPECT_NEAR(high, speaker_sample_rate / 2, speaker_sample_rate / 100) << hz;
+    }
+    std::vector<std::int16_t> quiet(100, 7);
+    std::uint32_t phase = 0;
+    fill_square_wave(quiet.data(), 100, 0, phase);
+    for (std::int16_t s : quiet) {
+        EXPECT_EQ(s, 0);
+    }
 }
 
 } // namespace
