@@ -5,10 +5,14 @@
 //
 // QRV_DEMO_READY=FILE: the file is created once the slide is complete (for the window test,
 // which then looks at the screen); the program then waits up to QRV_DEMO_LINGER ticks for a key.
+// QRV_DEMO_CLOSE=1: the window is closed as its close button would (a quit event); the next key
+// must then be Esc, or the program ends with exit code 4.
 #include "platform/console/console.h"
 #include "platform/gfx/console_presenter.h"
 #include "platform/gfx/kit.h"
 #include "platform/window/window_backend.h"
+
+#include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +112,14 @@ int main(int argc, char** argv) {
     k.put_text(140, y(255), "Press any key to continue.");
     con.snapshot("slide");
 
+    if (std::getenv("QRV_DEMO_CLOSE") != nullptr) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        const bool esc = con.read_key() == input::key_word(input::Key::esc);
+        k.leave_graphics();
+        return esc ? 0 : 4;
+    }
     if (const char* ready = std::getenv("QRV_DEMO_READY")) {
         std::ofstream(ready) << "ready\n";
         const char* linger = std::getenv("QRV_DEMO_LINGER");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window backend as a person sees it: the demonstration slide runs in a window on a virtual
 # X server, and the server's screen must show what the headless run of the same slide shows
-# (the VGA slide 1:1, the 640x200 slide stretched to 640x480 with its tall pixels).
+# (the VGA slide 1:1, the 640x200 slide stretched to 640x480 with its tall pixels), and closing
+# the window ends the program as Esc does.
 # Usage: window_xvfb_test.sh DEMO XWD_COMPARE
 set -uo pipefail
 demo=$1
@@ -62,4 +63,12 @@ for mode in vga cga; do
         status=1
     fi
 done
+# Closing the window is leaving the program the normal way: the program's next key is Esc.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" DISPLAY=":$display" SDL_AUDIODRIVER=dummy \
+    QRV_DISPLAY=window QRV_DEMO_CLOSE=1 timeout 60 "$demo" vga
+close_status=$?
+if [ "$close_status" -ne 0 ]; then
+    echo "closing the window did not end the program with Esc (exit code $close_status)"
+    status=1
+fi
 exit $status
