@@ -190,8 +190,8 @@ File open_device(const std::string& device, Access access) {
             fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
         } else {
             // The fallback file in the data directory, a DOS path.
-            auto r = resolve(target, Want::creatable);
-            if (r && r->device.empty()) {
+            auto r = resolve(target, Want::creatable, false);
+            if (r) {
                 fd = ::open(r->host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
             }
         }

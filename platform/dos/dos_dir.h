@@ -1,6 +1,8 @@
 // Directory operations, current directories, attributes.
 #pragma once
 
+#include "platform/dos/dos_find.h" // Attribute
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -28,9 +28,10 @@ struct ExitRoutine {
     bool done = false;
 };
 
+// Never destroyed: the routines run from atexit, after static objects may be gone.
 std::vector<ExitRoutine>& exit_routines() {
-    static std::vector<ExitRoutine> routines;
-    return routines;
+    static auto* routines = new std::vector<ExitRoutine>;
+    return *routines;
 }
 
 void run_at_exit() {

@@ -115,7 +115,7 @@ File open_host(std::string_view dos_path, Access access, int create_flags, std::
 
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), device_(other.device_),
-      child_(std::exchange(other.child_, -1)) {}
+      child_(std::exchange(other.child_, -1)), lost_(std::exchange(other.lost_, false)) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -123,6 +123,7 @@ File& File::operator=(File&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         device_ = other.device_;
         child_ = std::exchange(other.child_, -1);
+        lost_ = std::exchange(other.lost_, false);
     }
     return *this;
 }
@@ -179,6 +180,7 @@ long File::write(const void* buffer, std::size_t count) {
             if (detail::ask_retry(ce)) {
                 continue;
             }
+            lost_ = true;
             return done > 0 ? static_cast<long>(done) : -1;
         }
         if (done > 0 && (e == ENOSPC || e == EDQUOT || e == EFBIG)) {
@@ -231,7 +233,8 @@ bool File::close() {
     if (fd_ < 0) {
         return true;
     }
-    bool ok = ::close(std::exchange(fd_, -1)) == 0 || errno == EINTR;
+    bool ok = (::close(std::exchange(fd_, -1)) == 0 || errno == EINTR) && !lost_;
+    lost_ = false;
     if (child_ >= 0) {
         int status = 0;
         pid_t pid = std::exchange(child_, -1);

@@ -42,7 +42,8 @@ public:
     std::int64_t size();
     // Cuts or extends the file to the size (DOS writes of 0 bytes do this).
     bool truncate(std::int64_t length);
-    // Closes (and for a program device waits for the program); false when data was lost.
+    // Closes (and for a program device waits for the program); false when output was lost (a
+    // failed device write, or a printer program that did not end normally).
     bool close();
 
     // Used by the openers.
@@ -52,6 +53,7 @@ private:
     int fd_ = -1;
     bool device_ = false;
     pid_t child_ = -1;
+    bool lost_ = false; // a device write failed: output was lost
 };
 
 // Opens an existing file or device (DOS 3Dh). Error 2/3 when missing, 5 for a directory or a

@@ -110,6 +110,7 @@ bool Finder::first(std::string_view pattern, std::uint8_t search_attrib, FindRec
                 }
             }
         }
+        std::size_t dots = entries_.size();
         std::vector<detail::NameEntry> names;
         int err = 0;
         if (!detail::list_names(r->host, names, err)) {
@@ -133,6 +134,10 @@ bool Finder::first(std::string_view pattern, std::uint8_t search_attrib, FindRec
                 entries_.push_back(record_of(st, a, e.short_name));
             }
         }
+        // Short names are unique within a directory, so this order is total.
+        std::sort(
+            entries_.begin() + static_cast<std::ptrdiff_t>(dots), entries_.end(),
+            [](const FindRecord& x, const FindRecord& y) { return x.name_view() < y.name_view(); });
     }
     if (entries_.empty()) {
         return detail::fail_code(err_no_more_files);

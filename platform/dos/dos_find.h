@@ -5,7 +5,7 @@
 // hidden and system entries only when the search attribute asks for them. "." and ".." are found
 // in directories other than a root, as DOS finds them. Names are upper-cased (host names that are
 // no DOS name show their short alias), sizes are cut to 32 bits, times are DOS date and time
-// words in local time. The order is stable: by host name.
+// words in local time. The order is stable: "." and "..", then by DOS name.
 #pragma once
 
 #include <array>

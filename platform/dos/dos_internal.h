@@ -98,7 +98,8 @@ enum class Want { existing, creatable };
 
 // Resolves a DOS path. For Want::creatable a missing last component is accepted (its parent
 // must exist). Sets the error on failure.
-std::optional<Resolved> resolve(std::string_view dos_path, Want want);
+// With device_names false a last component such as "LPT1.PRN" is an ordinary file name.
+std::optional<Resolved> resolve(std::string_view dos_path, Want want, bool device_names = true);
 
 // Splits "X:\A\B" (a full path) into its components below the root.
 std::vector<std::string> split_components(std::string_view full);

@@ -60,7 +60,7 @@ std::vector<std::string> split_components(std::string_view full) {
     return out;
 }
 
-std::optional<Resolved> resolve(std::string_view dos_path, Want want) {
+std::optional<Resolved> resolve(std::string_view dos_path, Want want, bool device_names) {
     FullPath fp = full_path(dos_path);
     if (fp.bad_drive) {
         fail_code(err_invalid_drive);
@@ -81,7 +81,7 @@ std::optional<Resolved> resolve(std::string_view dos_path, Want want) {
         clear_error();
         return r;
     }
-    if (std::string dev = device_name(comps.back()); !dev.empty()) {
+    if (std::string dev = device_names ? device_name(comps.back()) : std::string{}; !dev.empty()) {
         r.device = dev;
         r.dos = dev;
         r.exists = true;
