@@ -34,7 +34,11 @@ ssize_t write_no_sigpipe(int fd, const void* buffer, std::size_t count) {
         n = ::write(fd, buffer, count);
     } while (n < 0 && errno == EINTR);
     int saved = errno;
-    if (n < 0 && saved == EPIPE && !was_pending) {
+    // The kernel raises SIGPIPE also for a write cut short by the reader going away, so the
+    // pending signal is looked at whatever the result.
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    if (!was_pending && sigismember(&pending, SIGPIPE) == 1) {
         timespec zero{0, 0};
         ::sigtimedwait(&pipe_set, nullptr, &zero);
     }

@@ -103,5 +103,7 @@ std::optional<Resolved> resolve(std::string_view dos_path, Want want, bool devic
 
 // Splits "X:\A\B" (a full path) into its components below the root.
 std::vector<std::string> split_components(std::string_view full);
+// Splits text at '\' (no drive prefix is looked for); empty parts are dropped.
+std::vector<std::string> split_parts(std::string_view text);
 
 } // namespace dos::detail

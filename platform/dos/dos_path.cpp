@@ -44,11 +44,15 @@ bool creatable_component(std::string_view comp) {
 namespace detail {
 
 std::vector<std::string> split_components(std::string_view full) {
-    std::vector<std::string> out;
-    std::string_view rest = full;
-    if (rest.size() >= 2 && rest[1] == ':') {
-        rest.remove_prefix(2);
+    if (full.size() >= 2 && full[1] == ':') {
+        full.remove_prefix(2);
     }
+    return split_parts(full);
+}
+
+std::vector<std::string> split_parts(std::string_view text) {
+    std::vector<std::string> out;
+    std::string_view rest = text;
     while (!rest.empty()) {
         std::size_t sep = rest.find('\\');
         std::string_view part = rest.substr(0, sep);
@@ -154,10 +158,10 @@ FullPath full_path(std::string_view path) {
     std::vector<std::string> comps;
     if (rest.empty() || rest[0] != '\\') {
         auto& st = detail::state();
-        comps = detail::split_components(st.drives[static_cast<std::size_t>(drive)].cwd);
+        comps = detail::split_parts(st.drives[static_cast<std::size_t>(drive)].cwd);
     }
     bool trailing = !rest.empty() && rest.back() == '\\';
-    for (auto& part : detail::split_components(rest)) {
+    for (auto& part : detail::split_parts(rest)) {
         if (part == ".") {
             continue;
         }

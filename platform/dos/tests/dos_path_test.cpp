@@ -38,6 +38,7 @@ TEST(DosFullPath, RulesOfDotsDrivesAndCurrentDirectories) {
         {"c:/unix/style", "C:\\unix\\style", false},
         {"..\\..\\X", "C:\\X", true},
         {"C:\\..", "C:\\", true},
+        {"C:\\:X\\Y", "C:\\:X\\Y", false}, // a colon later in the path is no drive
         {"C:\\A\\..\\..\\B", "C:\\B", true},
         {"C:\\A\\B\\..\\..", "C:\\", false},
     };
