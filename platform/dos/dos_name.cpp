@@ -1,6 +1,7 @@
 #include "platform/dos/dos_name.h"
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 
@@ -35,29 +36,39 @@ std::string alias_part(std::string_view s) {
     return out;
 }
 
-std::string make_alias(std::string_view host, int n) {
+// The parts an alias is made of: base (upper case, at most 8) and extension (at most 3).
+struct AliasParts {
+    std::string base;
+    std::string ext;
+};
+
+AliasParts alias_parts(std::string_view host) {
     std::size_t start = host.find_first_not_of('.');
     std::string_view rest =
         start == std::string_view::npos ? std::string_view{} : host.substr(start);
     std::size_t dot = rest.rfind('.');
-    std::string base = alias_part(dot == std::string_view::npos ? rest : rest.substr(0, dot));
-    std::string ext =
-        dot == std::string_view::npos ? std::string{} : alias_part(rest.substr(dot + 1));
-    if (base.empty()) {
-        base = "_";
+    AliasParts p;
+    p.base = alias_part(dot == std::string_view::npos ? rest : rest.substr(0, dot));
+    p.ext = dot == std::string_view::npos ? std::string{} : alias_part(rest.substr(dot + 1));
+    if (p.base.empty()) {
+        p.base = "_";
     }
-    if (ext.size() > 3) {
-        ext.resize(3);
+    if (p.base.size() > 8) {
+        p.base.resize(8);
     }
+    if (p.ext.size() > 3) {
+        p.ext.resize(3);
+    }
+    return p;
+}
+
+std::string make_alias(const AliasParts& p, int n) {
     std::string tail = "~" + std::to_string(n);
     std::size_t room = tail.size() < 8 ? 8 - tail.size() : 1;
-    if (base.size() > room) {
-        base.resize(room);
-    }
-    std::string alias = base + tail;
-    if (!ext.empty()) {
+    std::string alias = p.base.substr(0, room) + tail;
+    if (!p.ext.empty()) {
         alias += '.';
-        alias += ext;
+        alias += p.ext;
     }
     return alias;
 }
@@ -184,14 +195,21 @@ std::vector<std::string> short_names(const std::vector<std::string>& host_names)
             }
         }
     }
+    // The alias for a number depends only on the first 6 characters of the base, the
+    // extension and the number; numbers below a key's counter are known to be taken.
+    std::map<std::string, int> next_number;
     for (std::size_t i = 0; i < host_names.size(); ++i) {
         if (!result[i].empty()) {
             continue;
         }
-        for (int n = 1;; ++n) {
-            std::string alias = make_alias(host_names[i], n);
+        AliasParts parts = alias_parts(host_names[i]);
+        std::string key = parts.base.substr(0, 6) + '.' + parts.ext;
+        int& n = next_number.try_emplace(key, 1).first->second;
+        for (;; ++n) {
+            std::string alias = make_alias(parts, n);
             if (taken.insert(alias).second) {
                 result[i] = alias;
+                ++n;
                 break;
             }
         }

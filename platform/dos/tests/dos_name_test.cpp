@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +141,87 @@ TEST(DosName, AliasesAreUniqueAndStable) {
     EXPECT_EQ(first[0], "REPORT~1.DOC");
     EXPECT_EQ(first[9], "REPOR~10.DOC");
     EXPECT_EQ(first[99], "REPO~100.DOC");
+}
+
+// The plain rule, written the slow way: every name in order takes the lowest free number.
+std::vector<std::string> reference_short_names(const std::vector<std::string>& host) {
+    std::vector<std::string> out(host.size());
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        bool ascii = true;
+        for (char c : host[i]) {
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        }
+        if (ascii && dos::is_short_name(host[i]) && taken.insert(dos::upper(host[i])).second) {
+            out[i] = dos::upper(host[i]);
+        }
+    }
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        if (!out[i].empty()) {
+            continue;
+        }
+        std::string h = host[i];
+        h.erase(0, h.find_first_not_of('.') == std::string::npos ? h.size()
+                                                                 : h.find_first_not_of('.'));
+        std::size_t dot = h.rfind('.');
+        auto clean = [](const std::string& part) {
+            std::string r;
+            for (char c : part) {
+                if (c == ' ' || c == '.') {
+                    continue;
+                }
+                auto u = static_cast<unsigned char>(c);
+                r += (u < 0x80 && dos::is_name_char(u)) ? dos::upper(c) : '_';
+            }
+            return r;
+        };
+        std::string base = clean(dot == std::string::npos ? h : h.substr(0, dot));
+        std::string ext = dot == std::string::npos ? "" : clean(h.substr(dot + 1)).substr(0, 3);
+        if (base.empty()) {
+            base = "_";
+        }
+        for (int n = 1;; ++n) {
+            std::string tail = "~" + std::to_string(n);
+            std::string alias =
+                base.substr(0, 8 - tail.size()) + tail + (ext.empty() ? "" : "." + ext);
+            if (taken.insert(alias).second) {
+                out[i] = alias;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// Differential: the counting shortcut gives what the plain rule gives, on directories full of
+// near-collisions (shared prefixes, real names that look like aliases, many numbers).
+TEST(DosName, ShortNamesAgreeWithThePlainRule) {
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const std::vector<std::string> stems = {"report", "reportx", "rep", "a b", ".cfg", "repor"};
+    const std::vector<std::string> exts = {"", ".txt", ".text", ".t", ".tar.gz"};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> host;
+        int count = 1 + static_cast<int>(next() % 40);
+        for (int i = 0; i < count; ++i) {
+            unsigned kind = next() % 4;
+            std::string stem = stems[next() % stems.size()];
+            std::string ext = exts[next() % exts.size()];
+            if (kind == 0) {
+                host.push_back("REPORT~" + std::to_string(1 + next() % 12) + ".TXT");
+            } else if (kind == 1) {
+                host.push_back(stem + std::to_string(next() % 5) + ext);
+            } else {
+                host.push_back(stem + " long " + std::to_string(next() % 100) + ext);
+            }
+        }
+        std::sort(host.begin(), host.end());
+        host.erase(std::unique(host.begin(), host.end()), host.end());
+        EXPECT_EQ(dos::short_names(host), reference_short_names(host)) << "round " << round;
+    }
 }
 
 TEST(DosName, DeviceNames) {
