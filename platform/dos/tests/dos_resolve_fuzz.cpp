@@ -1,0 +1,105 @@
+// Fuzz target for DOS path resolution against a small fixed host tree: whatever the path, a
+// resolved host path stays inside the drive's root, and find records are well formed.
+#include "platform/dos/dos_dir.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_find.h"
+#include "platform/dos/dos_name.h"
+#include "platform/dos/dos_path.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+// The tree: C: and D: with a few names of every kind; made once per process.
+const fs::path& tree() {
+    static const fs::path root = [] {
+        std::string tmpl = (fs::temp_directory_path() / "dosfuzz.XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            std::abort();
+        }
+        fs::path r = tmpl;
+        for (const char* f : {"c/DATA.QRV", "c/suite/Help File.hlp", "c/suite/tsax", "c/.hidden",
+                              "c/Sub Dir/x.txt", "c/sub dir 2/y", "d/A.TXT", "d/a.txt"}) {
+            fs::create_directories((r / f).parent_path());
+            std::ofstream(r / f) << f;
+        }
+        dos::DriveConfig cfg;
+        cfg.roots[2] = (r / "c").string();
+        cfg.roots[3] = (r / "d").string();
+        dos::configure(cfg);
+        return r;
+    }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(root, ec);
+        });
+        return true;
+    }();
+    (void)cleanup;
+    return root;
+}
+
+bool inside(const std::string& host, const fs::path& root) {
+    std::string r = root.string();
+    return host == r ||
+           (host.size() > r.size() && host.compare(0, r.size(), r) == 0 && host[r.size()] == '/');
+}
+
+void check_resolved(const std::string& path) {
+    int drive = dos::path_drive(path);
+    if (drive < 0) {
+        drive = dos::current_drive();
+    }
+    auto root = dos::drive_root(drive);
+    if (auto h = dos::host_path(path)) {
+        check(root.has_value() && inside(*h, *root));
+        check(dos::exists(path));
+    }
+    if (auto t = dos::host_target(path)) {
+        check(root.has_value() && inside(t->path, *root));
+        check(t->path.find("/../") == std::string::npos);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tree();
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::size_t start = 0;
+    int lines = 0;
+    while (start <= input.size() && lines++ < 16) {
+        std::size_t end = input.find('\n', start);
+        std::string line = input.substr(start, end == std::string::npos ? end : end - start);
+        check_resolved(line);
+        std::uint8_t attrib = line.empty() ? 0 : static_cast<std::uint8_t>(line[0]);
+        for (const auto& rec : dos::find_all(line, attrib)) {
+            std::string_view name = rec.name_view();
+            check(!name.empty() && name.size() <= 12);
+            check(name == "." || name == ".." || dos::is_short_name(name));
+            check(dos::upper(name) == name);
+            check((rec.attrib & ~attrib &
+                   (dos::attr_hidden | dos::attr_system | dos::attr_directory)) == 0);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return 0;
+}
