@@ -1,0 +1,380 @@
+#include "platform/printers/page_engine.h"
+
+#include <algorithm>
+
+namespace qrv::printers {
+
+std::array<std::uint8_t, 3> ribbon_rgb(int code) {
+    code &= 7;
+    if (code == 0) {
+        return {0, 0, 0};
+    }
+    const bool magenta = (code & 1) != 0;
+    const bool cyan = (code & 2) != 0;
+    const bool yellow = (code & 4) != 0;
+    return {static_cast<std::uint8_t>(cyan ? 0 : 255), static_cast<std::uint8_t>(magenta ? 0 : 255),
+            static_cast<std::uint8_t>(yellow ? 0 : 255)};
+}
+
+std::array<std::uint8_t, 3> raster_rgb(int index) {
+    static constexpr std::uint8_t table[16][3] = {
+        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+        {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+    const auto& c = table[index & 15];
+    return {c[0], c[1], c[2]};
+}
+
+PageEngine::PageEngine(const EngineSetup& setup, PrinterRawPut out)
+    : Engine(setup, std::move(out)) {
+    band_.assign(static_cast<std::size_t>(std::max(setup_.line_dots, 0)), 0);
+    top_ = kTopMargin;
+}
+
+void PageEngine::set_palette(int, const std::uint8_t*) {}
+
+long PageEngine::char_advance(const TextStyle& style) const {
+    const int cpi10 = setup_.cpi10[std::clamp(style.pitch, 0, 2)];
+    const long advance = cpi10 > 0 ? 72000L / cpi10 : 720;
+    return style.wide ? 2 * advance : advance;
+}
+
+long PageEngine::line_left() const {
+    return std::max(0L, (kPageWidth - static_cast<long>(setup_.line_dots) * dot_width()) / 2);
+}
+
+void PageEngine::reset_state() {
+    style_ = TextStyle{};
+    margin_ = 0;
+    eight_lpi_ = false;
+    in_graphics_ = false;
+    at_line_start_ = true;
+    x_ = 0;
+    raster_mode_ = -1;
+}
+
+void PageEngine::ensure_page() {
+    if (!document_open_) {
+        document_open_ = true;
+        begin_document();
+    }
+    if (!page_open_) {
+        page_open_ = true;
+        ++pages_;
+        begin_page(pages_);
+    }
+}
+
+void PageEngine::flush_text() {
+    if (run_.text.empty()) {
+        return;
+    }
+    ensure_page();
+    draw_text(run_);
+    run_.text.clear();
+}
+
+void PageEngine::flush_band() {
+    if (band_first_ < 0) {
+        return;
+    }
+    ensure_page();
+    BitBand band;
+    band.x = line_left() + band_first_ * dot_width();
+    band.top = top_;
+    band.colour = style_.colour;
+    band.columns.assign(band_.begin() + band_first_, band_.begin() + band_last_ + 1);
+    draw_band(band);
+    std::fill(band_.begin() + band_first_, band_.begin() + band_last_ + 1, 0);
+    band_first_ = -1;
+    band_last_ = -1;
+}
+
+void PageEngine::flush() {
+    flush_text();
+    flush_band();
+}
+
+void PageEngine::start_line_output(bool graphics) {
+    if (!at_line_start_) {
+        return;
+    }
+    at_line_start_ = false;
+    if (graphics) {
+        x_ = static_cast<long>(margin_) * 10 * setup_.hres / setup_.cell_cpi10 * dot_width();
+    } else {
+        x_ = margin_ * char_advance(style_);
+    }
+}
+
+void PageEngine::put_char(std::uint8_t ch) {
+    switch (ch) {
+    case '\n':
+        line_feed();
+        return;
+    case '\f':
+        form_feed();
+        return;
+    case '\r':
+        carriage_return();
+        return;
+    default:
+        break;
+    }
+    if (ch < ' ') {
+        return; // no other control codes reach the page
+    }
+    flush_band();
+    start_line_output(false);
+    const long advance = char_advance(style_);
+    const long line_height = eight_lpi_ ? 900 : 1200;
+    const long height =
+        in_graphics_ ? std::min(line_height, 8 * kUnitsPerInch / setup_.vres) : line_height;
+    const long baseline = top_ + height * 5 / 6;
+    const long expected_x = run_.x + static_cast<long>(run_.text.size()) * run_.advance;
+    if (run_.text.empty() || !(run_.style == style_) || run_.baseline != baseline ||
+        expected_x != line_left() + x_) {
+        flush_text();
+        run_.x = line_left() + x_;
+        run_.baseline = baseline;
+        run_.advance = advance;
+        run_.style = style_;
+    }
+    run_.text.push_back(static_cast<char>(ch));
+    x_ += advance;
+}
+
+void PageEngine::carriage_return() {
+    flush();
+    x_ = 0;
+    at_line_start_ = true;
+}
+
+void PageEngine::line_feed() {
+    flush();
+    top_ += in_graphics_ ? 8 * kUnitsPerInch / setup_.vres : (eight_lpi_ ? 900 : 1200);
+    x_ = 0;
+    at_line_start_ = true;
+    if (top_ + 900 > kPageHeight && page_open_) {
+        // Past the bottom of the sheet: continue on the next one, as fan-fold paper would.
+        end_page(pages_);
+        page_open_ = false;
+        top_ = kTopMargin;
+    }
+}
+
+void PageEngine::form_feed() {
+    flush();
+    ensure_page(); // a form feed on an empty page still ejects a sheet
+    end_page(pages_);
+    page_open_ = false;
+    top_ = kTopMargin;
+    x_ = 0;
+    at_line_start_ = true;
+    eight_lpi_ = false; // every page starts at six lines per inch
+}
+
+void PageEngine::finish_document() {
+    flush();
+    if (page_open_) {
+        end_page(pages_);
+        page_open_ = false;
+    }
+    if (document_open_) {
+        end_document(pages_);
+        document_open_ = false;
+    }
+    pages_ = 0;
+    top_ = kTopMargin;
+    x_ = 0;
+    at_line_start_ = true;
+}
+
+void PageEngine::gfx_columns(int count, const std::uint8_t* bytes, std::uint8_t fill) {
+    if (count <= 0) {
+        return;
+    }
+    flush_text();
+    start_line_output(true);
+    const long first = x_ / dot_width();
+    for (int i = 0; i < count; ++i) {
+        const long col = first + i;
+        const std::uint8_t byte = bytes != nullptr ? bytes[i] : fill;
+        if (col < 0 || col >= static_cast<long>(band_.size()) || byte == 0) {
+            continue;
+        }
+        band_[static_cast<std::size_t>(col)] |= byte;
+        band_first_ =
+            band_first_ < 0 ? static_cast<int>(col) : std::min(band_first_, static_cast<int>(col));
+        band_last_ = std::max(band_last_, static_cast<int>(col));
+    }
+    x_ += count * dot_width();
+}
+
+std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
+    switch (fn) {
+    case PRN_RESET:
+        flush();
+        reset_state();
+        return 0;
+    case PRN_BEGIN_SESSION:
+        in_session_ = true;
+        return 0;
+    case PRN_END_SESSION:
+        // An aborted job skips PRN_END_DOC: the open document is finished here.
+        if (in_session_) {
+            finish_document();
+        }
+        in_session_ = false;
+        return 0;
+    case PRN_END_DOC:
+        if (in_session_) {
+            finish_document();
+        }
+        return 0;
+    case PRN_WORK_SIZE:
+        return 0;
+    default:
+        break;
+    }
+    const bool raster = !setup_.modes.empty();
+    if (!in_session_) {
+        switch (fn) {
+        case PRN_GFX_BEGIN:
+            return 1;
+        case PRN_COLOUR:
+        case PRN_PALETTE:
+            return setup_.colour ? 0 : -1;
+        case PRN_RASTER_BEGIN:
+        case PRN_RASTER_LINES:
+        case PRN_RASTER_END:
+            return raster ? 0 : -1;
+        default:
+            return printer_function_name(fn) != nullptr ? 0 : -1;
+        }
+    }
+    switch (fn) {
+    case PRN_PUTC:
+        put_char(static_cast<std::uint8_t>(a.n));
+        return 0;
+    case PRN_NEWLINE:
+        line_feed();
+        return 0;
+    case PRN_CR:
+        carriage_return();
+        return 0;
+    case PRN_TAB:
+        flush();
+        x_ = (margin_ + std::max(0, a.n)) * char_advance(style_);
+        at_line_start_ = false;
+        return 0;
+    case PRN_LEFT_MARGIN:
+        margin_ = std::max(0, a.n);
+        return 0;
+    case PRN_SET_PITCH:
+        if (a.n < 0 || a.n > 2) {
+            return -1;
+        }
+        style_.pitch = a.n;
+        return 0;
+    case PRN_LINE_SPACING:
+        if (a.n != 6 && a.n != 8) {
+            return -1;
+        }
+        eight_lpi_ = a.n == 8;
+        return 0;
+    case PRN_BOLD_ON:
+        style_.bold = true;
+        return 0;
+    case PRN_BOLD_OFF:
+        style_.bold = false;
+        return 0;
+    case PRN_WIDE_ON:
+        style_.wide = true;
+        return 0;
+    case PRN_WIDE_OFF:
+        style_.wide = false;
+        return 0;
+    case PRN_MARK_ON:
+        style_.mark = true;
+        return 0;
+    case PRN_MARK_OFF:
+        style_.mark = false;
+        return 0;
+    case PRN_QUOTE_BEGIN:
+        style_.quote = true;
+        return 0;
+    case PRN_QUOTE_END:
+        style_.quote = false;
+        return 0;
+    case PRN_COLOUR:
+        if (!setup_.colour) {
+            return -1;
+        }
+        flush();
+        style_.colour = a.n & 7;
+        return 0;
+    case PRN_PALETTE:
+        if (!setup_.colour) {
+            return -1;
+        }
+        set_palette(a.n, a.data);
+        return 0;
+    case PRN_GFX_BEGIN:
+        if (!setup_.graphics) {
+            return 1;
+        }
+        in_graphics_ = true;
+        return 0;
+    case PRN_GFX_END:
+        flush();
+        in_graphics_ = false;
+        return 0;
+    case PRN_GFX_BYTES:
+        if (a.data != nullptr) {
+            gfx_columns(a.n, a.data, 0);
+        }
+        return 0;
+    case PRN_GFX_SKIP:
+        flush_text();
+        start_line_output(true);
+        x_ += std::max(0, a.n) * dot_width();
+        return 0;
+    case PRN_GFX_RULE:
+        gfx_columns(a.n * 10 * setup_.hres / setup_.cell_cpi10, nullptr,
+                    static_cast<std::uint8_t>(a.m));
+        return 0;
+    case PRN_GFX_RULE_DOTS:
+        gfx_columns(a.n, nullptr, static_cast<std::uint8_t>(a.m));
+        return 0;
+    case PRN_RASTER_BEGIN:
+        if (!raster) {
+            return -1;
+        }
+        carriage_return();
+        raster_mode_ = std::clamp(a.n, 0, static_cast<int>(setup_.modes.size()) - 1);
+        return 0;
+    case PRN_RASTER_LINES: {
+        if (raster_mode_ < 0 || a.data == nullptr) {
+            return -1;
+        }
+        const RasterMode& mode = setup_.modes[static_cast<std::size_t>(raster_mode_)];
+        ensure_page();
+        const long left = std::max(0L, (kPageWidth - setup_.raster_width_pt * 100L) / 2);
+        draw_raster(left, top_, mode, a.data);
+        top_ += mode.lines_per_pass * kUnitsPerInch / mode.vdpi;
+        return 0;
+    }
+    case PRN_RASTER_END:
+        if (raster_mode_ < 0) {
+            return -1;
+        }
+        raster_mode_ = -1;
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+} // namespace qrv::printers

@@ -1,0 +1,70 @@
+#include "platform/printers/printer_function.h"
+
+const char* printer_function_name(int fn) {
+    switch (fn) {
+    case PRN_RESET:
+        return "RESET";
+    case PRN_END_SESSION:
+        return "END_SESSION";
+    case PRN_BEGIN_SESSION:
+        return "BEGIN_SESSION";
+    case PRN_PUTC:
+        return "PUTC";
+    case PRN_NEWLINE:
+        return "NEWLINE";
+    case PRN_GFX_BEGIN:
+        return "GFX_BEGIN";
+    case PRN_GFX_END:
+        return "GFX_END";
+    case PRN_GFX_BYTES:
+        return "GFX_BYTES";
+    case PRN_CR:
+        return "CR";
+    case PRN_SET_PITCH:
+        return "SET_PITCH";
+    case PRN_LINE_SPACING:
+        return "LINE_SPACING";
+    case PRN_TAB:
+        return "TAB";
+    case PRN_GFX_SKIP:
+        return "GFX_SKIP";
+    case PRN_MARK_ON:
+        return "MARK_ON";
+    case PRN_MARK_OFF:
+        return "MARK_OFF";
+    case PRN_QUOTE_BEGIN:
+        return "QUOTE_BEGIN";
+    case PRN_QUOTE_END:
+        return "QUOTE_END";
+    case PRN_BOLD_ON:
+        return "BOLD_ON";
+    case PRN_BOLD_OFF:
+        return "BOLD_OFF";
+    case PRN_WORK_SIZE:
+        return "WORK_SIZE";
+    case PRN_END_DOC:
+        return "END_DOC";
+    case PRN_LEFT_MARGIN:
+        return "LEFT_MARGIN";
+    case PRN_WIDE_ON:
+        return "WIDE_ON";
+    case PRN_WIDE_OFF:
+        return "WIDE_OFF";
+    case PRN_COLOUR:
+        return "COLOUR";
+    case PRN_GFX_RULE_DOTS:
+        return "GFX_RULE_DOTS";
+    case PRN_GFX_RULE:
+        return "GFX_RULE";
+    case PRN_RASTER_BEGIN:
+        return "RASTER_BEGIN";
+    case PRN_RASTER_LINES:
+        return "RASTER_LINES";
+    case PRN_RASTER_END:
+        return "RASTER_END";
+    case PRN_PALETTE:
+        return "PALETTE";
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,48 @@
+// The recording engine, for tests: every call is written to the output as one line of text
+// ("PUTC 65 = 0"), and the page's bit images and raster passes are assembled into a picture of
+// the sheet at the bit-image resolution, written as a PNG at each page end when the settings
+// name a file prefix ("png=/tmp/job-" gives /tmp/job-1.png, /tmp/job-2.png, ...).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/printers/page_engine.h"
+
+namespace qrv::printers {
+
+struct PageImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb; // width x height x 3, white paper
+    std::array<std::uint8_t, 3> at(int x, int y) const;
+};
+
+// Writes an RGB PNG; false when the file cannot be written.
+bool write_png(const std::string& path, const PageImage& image);
+
+class RecordingEngine final : public PageEngine {
+public:
+    RecordingEngine(const EngineSetup& setup, PrinterRawPut out);
+    std::int32_t call(int fn, const PrnArgs& args) override;
+
+    const std::vector<PageImage>& pages() const { return pages_; }
+
+private:
+    void begin_document() override {}
+    void end_document(int) override {}
+    void begin_page(int page) override;
+    void end_page(int page) override;
+    void draw_text(const TextRun&) override {}
+    void draw_band(const BitBand& band) override;
+    void draw_raster(long x, long top, const RasterMode& mode, const std::uint8_t* rows) override;
+    void set_palette(int index, const std::uint8_t* entry) override;
+    void dot(long x, long y, const std::array<std::uint8_t, 3>& rgb);
+
+    std::string png_prefix_;
+    std::vector<PageImage> pages_;
+    std::array<std::array<std::uint8_t, 3>, 16> palette_{};
+};
+
+} // namespace qrv::printers

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/printers/tests/sample_job.h"
+
+namespace qrv::printers::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+bool contains(const std::string& hay, std::string_view needle) {
+    return hay.find(needle) != std::string::npos;
+}
+
+TEST(PclEngine, SampleJobMatchesGoldenBytes) {
+    Captured c = capture(kEnginePcl5, pcl_setup());
+    ASSERT_NE(c.engine, nullptr);
+    run_sample_job(c);
+    EXPECT_EQ(c.bytes, golden("pcl5_job.bin", c.bytes));
+}
+
+TEST(PclEngine, PlacesTextAndGraphicsAtAbsolutePositions) {
+    Captured c = capture(kEnginePcl5, pcl_setup());
+    c.call(PRN_BEGIN_SESSION);
+    c.call(PRN_LEFT_MARGIN, 2);
+    c.text("AB");
+    c.call(PRN_SET_PITCH, 2);
+    c.text("C\r\n");
+    c.call(PRN_GFX_BEGIN);
+    c.call(PRN_GFX_BYTES, 6, 0, kBullet);
+    c.call(PRN_GFX_END);
+    const std::string s = c.str();
+    // 0.25 inch line edge + 2 cells of 0.1 inch, baseline 10/72 inch below the 0.5 inch top.
+    EXPECT_TRUE(contains(s, "\x1b(s0p10h0s0b4099T\x1b&d@\x1b&a324h460VAB")) << s;
+    EXPECT_TRUE(contains(s, "\x1b(s0p16.7h0s0b4099T\x1b&d@\x1b&a468h460VC")) << s;
+    // The bullet: 8 rows of 1 byte from the second column on, rows 3 and 4 widest.
+    EXPECT_TRUE(contains(s, "\x1b&a331.2h480V\x1b*t100R\x1b*r1A\x1b*b0W\x1b*b0W\x1b*b1W\x60"
+                            "\x1b*b1W\xf0\x1b*b1W\xf0\x1b*b1W\x60\x1b*b0W\x1b*b0W\x1b*rB"))
+        << s;
+}
+
+TEST(PclEngine, RasterPassesAreInvertedSoThatBlackIsSet) {
+    Captured c = capture(kEnginePcl5, pcl_setup());
+    c.call(PRN_BEGIN_SESSION);
+    c.call(PRN_RASTER_BEGIN, 0);
+    std::vector<std::uint8_t> pass(63, 0xFF); // 500 dots at 75 dots per inch
+    pass[1] = 0x0F;
+    c.call(PRN_RASTER_LINES, 0, 0, pass.data());
+    std::fill(pass.begin(), pass.end(), 0xFF);
+    c.call(PRN_RASTER_LINES, 0, 0, pass.data()); // all white: nothing sent
+    c.call(PRN_RASTER_END);
+    const std::string s = c.str();
+    EXPECT_TRUE(contains(s, "\x1b&a660h360V\x1b*t75R\x1b*r1A\x1b*b2W\x00\xf0\x1b*rB"s)) << s;
+    EXPECT_EQ(s.find("\x1b*r1A", s.find("\x1b*rB")), std::string::npos);
+}
+
+TEST(PclEngine, EndOfSessionFinishesAnOpenDocument) {
+    Captured c = capture(kEnginePcl5, pcl_setup());
+    c.call(PRN_BEGIN_SESSION);
+    c.call(PRN_RESET);
+    c.text("X");
+    c.call(PRN_END_SESSION); // an aborted job: no PRN_END_DOC
+    const std::string s = c.str();
+    EXPECT_EQ(s.substr(0, 2), "\x1b"
+                              "E");
+    EXPECT_EQ(s.substr(s.size() - 4), "X\f\x1b"
+                                      "E");
+    c.bytes.clear();
+    c.call(PRN_END_SESSION);
+    c.call(PRN_END_DOC);
+    EXPECT_TRUE(c.bytes.empty());
+}
+
+TEST(PostScriptEngine, SampleJobMatchesGoldenBytes) {
+    Captured c = capture(kEnginePostScript, ps_setup());
+    ASSERT_NE(c.engine, nullptr);
+    run_sample_job(c);
+    EXPECT_EQ(c.bytes, golden("ps_job.ps", c.bytes));
+}
+
+TEST(PostScriptEngine, NoDocumentWithoutASessionOrWithoutMarks) {
+    Captured c = capture(kEnginePostScript, ps_setup());
+    c.call(PRN_BEGIN_SESSION);
+    c.call(PRN_WORK_SIZE, 1000);
+    c.call(PRN_END_SESSION);
+    c.call(PRN_RESET);
+    c.text("lost");
+    EXPECT_NE(c.call(PRN_GFX_BEGIN), 0);
+    EXPECT_TRUE(c.bytes.empty());
+    c.call(PRN_BEGIN_SESSION);
+    c.text("kept");
+    c.call(PRN_END_SESSION);
+    const std::string s = c.str();
+    EXPECT_EQ(s.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+    EXPECT_TRUE(contains(s, "(kept) show"));
+    EXPECT_TRUE(contains(s, "showpage\n%%Trailer\n%%Pages: 1\n%%EOF\n"));
+}
+
+TEST(PostScriptEngine, TextIsEscaped) {
+    Captured c = capture(kEnginePostScript, ps_setup());
+    c.call(PRN_BEGIN_SESSION);
+    c.text("a(b)c\\d\xb3");
+    c.call(PRN_END_DOC);
+    EXPECT_TRUE(contains(c.str(), "(a\\(b\\)c\\\\d\\263) show")) << c.str();
+}
+
+// Renders the sample job with Ghostscript and looks where each mark should be. At 144 dots per
+// inch one pixel is half a point; positions below are in points from the top left corner.
+TEST(PostScriptEngine, GhostscriptShowsEachMarkWhereItBelongs) {
+    Captured c = capture(kEnginePostScript, ps_setup());
+    run_sample_job(c);
+    const fs::path dir = fs::temp_directory_path() / ("qrv_ps_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path ps = dir / "job.ps";
+    std::ofstream(ps, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()),
+               static_cast<std::streamsize>(c.bytes.size()));
+    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r144 -sOutputFile=" +
+                            (dir / "p%d.png").string() + " " + ps.string() + " >" +
+                            (dir / "gs.log").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "ghostscript failed, see " << dir / "gs.log";
+    ASSERT_TRUE(fs::exists(dir / "p1.png"));
+    ASSERT_TRUE(fs::exists(dir / "p2.png"));
+    EXPECT_FALSE(fs::exists(dir / "p3.png")) << "two pages";
+    const PageImage p1 = read_png((dir / "p1.png").string());
+    const PageImage p2 = read_png((dir / "p2.png").string());
+    ASSERT_EQ(p1.width, 8 * 144 + 72);
+    ASSERT_EQ(p1.height, 11 * 144);
+    auto box = [](const PageImage& img, double x0, double y0, double x1, double y1, auto pred) {
+        return count_pixels(img, static_cast<int>(x0 * 2), static_cast<int>(y0 * 2),
+                            static_cast<int>(x1 * 2), static_cast<int>(y1 * 2), pred);
+    };
+    // "Pitch 0" from 32.4 pt, baseline at 46 pt; nothing right of the text.
+    EXPECT_GT(box(p1, 32, 38, 83, 47, is_dark), 20);
+    EXPECT_EQ(box(p1, 90, 36, 600, 48, is_dark), 0);
+    // The bullet: dots 1-4 of the band from 33 pt, rows 2-5 of the band that starts at 84 pt.
+    EXPECT_GT(box(p1, 33, 86, 35.4, 90, is_dark), 4);
+    EXPECT_EQ(box(p1, 33, 84, 35.4, 85.5, is_dark), 0);
+    // The rule: row 4 (100 pt) from 32.4 pt for 20 cells of 7.2 pt.
+    EXPECT_GT(box(p1, 40, 100, 170, 101, is_dark), 200);
+    EXPECT_EQ(box(p1, 40, 97, 170, 99.5, is_dark), 0);
+    // The chart band: the green pass at dots 36-39 and the black pass at 48-51, 108-116 pt.
+    EXPECT_GT(box(p1, 39.6, 108, 42, 116, is_green), 4);
+    EXPECT_GT(box(p1, 46.8, 108, 49.2, 116, is_dark), 4);
+    EXPECT_EQ(box(p1, 43, 109, 46, 115, is_dark), 0);
+    // Page 2: the raster block, dots 124-249 at 75 dpi from 66 pt, 16 rows from 36 pt.
+    EXPECT_GT(box(p2, 190, 38, 300, 50, is_dark), 1000);
+    EXPECT_EQ(box(p2, 70, 38, 180, 50, is_dark), 0);
+    EXPECT_EQ(box(p2, 190, 53, 300, 80, is_dark), 0);
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace qrv::printers::test

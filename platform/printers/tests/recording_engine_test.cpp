@@ -1,0 +1,116 @@
+#include "platform/printers/recording_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/printers/tests/sample_job.h"
+
+namespace qrv::printers::test {
+namespace {
+
+EngineSetup recorder_setup() {
+    EngineSetup s = ps_setup(); // 120 x 72 bit images, colour, 4-bit raster at 75 dots per inch
+    return s;
+}
+
+TEST(RecordingEngine, WritesEveryCallAsALine) {
+    Captured c = capture(kEngineRecorder, recorder_setup());
+    ASSERT_NE(c.engine, nullptr);
+    c.call(PRN_BEGIN_SESSION);
+    c.call(PRN_PUTC, 'A');
+    c.call(PRN_GFX_BYTES, 6, 0, kBullet);
+    c.call(PRN_GFX_RULE, 10, 24);
+    c.call(PRN_SET_PITCH, 4);
+    c.call(PRN_PALETTE, 3, 0, nullptr);
+    c.call(40);
+    c.call(PRN_RASTER_BEGIN, 1);
+    std::vector<std::uint8_t> pass(500 * 8, 0xFF);
+    c.call(PRN_RASTER_LINES, 0, 0, pass.data());
+    EXPECT_EQ(
+        c.str(), "BEGIN_SESSION = 0\n"
+                 "PUTC 65 = 0\n"
+                 "GFX_BYTES 6 00183c3c1800 = 0\n"
+                 "GFX_RULE 10 24 = 0\n"
+                 "SET_PITCH 4 = -1\n"
+                 "PALETTE 3 null = 0\n"
+                 "FN40 = -1\n"
+                 "RASTER_BEGIN 1 = 0\n"
+                 "RASTER_LINES 8x500 fnv=" +
+                     [&] {
+                         std::uint32_t h = 2166136261u;
+                         for (std::uint8_t b : pass) {
+                             h = (h ^ b) * 16777619u;
+                         }
+                         char buf[9];
+                         std::snprintf(buf, sizeof buf, "%08x", h);
+                         return std::string(buf);
+                     }() +
+                     " = 0\n");
+}
+
+TEST(RecordingEngine, AnswersFollowTheDescriptor) {
+    EngineSetup mono = recorder_setup();
+    mono.colour = false;
+    mono.graphics = false;
+    mono.modes.clear();
+    Captured c = capture(kEngineRecorder, mono);
+    c.call(PRN_BEGIN_SESSION);
+    EXPECT_NE(c.call(PRN_GFX_BEGIN), 0);
+    EXPECT_EQ(c.call(PRN_COLOUR, 3), -1);
+    EXPECT_EQ(c.call(PRN_RASTER_BEGIN, 0), -1);
+    EXPECT_EQ(c.call(PRN_RASTER_LINES, 0, 0, nullptr), -1);
+    EXPECT_EQ(c.call(PRN_BOLD_ON), 0);
+}
+
+// The pictures of the sample job's two pages, dot for dot at 120 x 72 dots per inch.
+TEST(RecordingEngine, AssemblesBitImagesAndRasterIntoPagePictures) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qrv_rec_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    EngineSetup s = recorder_setup();
+    s.settings = "png=" + (dir / "page-").string();
+    Captured c = capture(kEngineRecorder, s);
+    run_sample_job(c);
+    auto* rec = dynamic_cast<RecordingEngine*>(c.engine.get());
+    ASSERT_NE(rec, nullptr);
+    ASSERT_EQ(rec->pages().size(), 2u);
+    const PageImage& p1 = rec->pages()[0];
+    ASSERT_EQ(p1.width, 1020);
+    ASSERT_EQ(p1.height, 792);
+    // Bullet: line edge 30 + 24 margin dots, columns 1-4; band top at line 84, rows 2-5.
+    const std::array<std::uint8_t, 3> black{0, 0, 0}, white{255, 255, 255}, green{0, 255, 0};
+    EXPECT_EQ(p1.at(56, 86), black);
+    EXPECT_EQ(p1.at(56, 89), black);
+    EXPECT_EQ(p1.at(56, 85), white);
+    EXPECT_EQ(p1.at(55, 86), white);
+    EXPECT_EQ(p1.at(55, 87), black);
+    EXPECT_EQ(p1.at(54, 87), white);
+    // The rule of 20 cells (240 dots) on row 4 of the next band (line 96).
+    EXPECT_EQ(count_pixels(p1, 0, 100, 1020, 101, is_dark), 240);
+    EXPECT_EQ(count_pixels(p1, 0, 99, 1020, 100, is_dark), 0);
+    // The green pass at dots 36-39 and the black pass at 48-51 of the band at line 108.
+    EXPECT_EQ(p1.at(66, 108), green);
+    EXPECT_EQ(p1.at(67, 108), green);
+    EXPECT_EQ(p1.at(67, 109), white);
+    EXPECT_EQ(p1.at(69, 115), green);
+    EXPECT_EQ(p1.at(78, 110), black);
+    EXPECT_EQ(count_pixels(p1, 60, 108, 90, 116, is_dark), 2 * 8 + 2 * 2);
+    // Page 2: the raster block at 75 dots per inch shown at 120 x 72.
+    const PageImage& p2 = rec->pages()[1];
+    EXPECT_EQ(p2.at(330, 40), black);
+    EXPECT_EQ(p2.at(200, 40), white);
+    EXPECT_EQ(p2.at(330, 54), white);
+    // The files hold the same pictures.
+    for (int i = 0; i < 2; ++i) {
+        const PageImage back =
+            read_png((dir / ("page-" + std::to_string(i + 1) + ".png")).string());
+        EXPECT_EQ(back.width, rec->pages()[static_cast<std::size_t>(i)].width);
+        EXPECT_EQ(back.rgb, rec->pages()[static_cast<std::size_t>(i)].rgb);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace qrv::printers::test
