@@ -1,6 +1,8 @@
 #include "platform/printers/recording_engine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <png.h>
 
 namespace qrv::printers {
@@ -63,9 +65,17 @@ bool write_png(const std::string& path, const PageImage& image) {
 
 RecordingEngine::RecordingEngine(const EngineSetup& setup, PrinterRawPut out)
     : PageEngine(setup, std::move(out)) {
-    constexpr std::string_view key = "png=";
-    if (setup_.settings.starts_with(key)) {
-        png_prefix_ = setup_.settings.substr(key.size());
+    // Settings: "key=value" items separated by ';'.
+    std::string_view rest = setup_.settings;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        const std::string_view item = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (item.starts_with("png=")) {
+            png_prefix_ = std::string(item.substr(4));
+        } else if (item.starts_with("max_work=")) {
+            max_work_ = std::atol(std::string(item.substr(9)).c_str());
+        }
     }
     for (int i = 0; i < 16; ++i) {
         palette_[i] = raster_rgb(i);
@@ -73,7 +83,10 @@ RecordingEngine::RecordingEngine(const EngineSetup& setup, PrinterRawPut out)
 }
 
 std::int32_t RecordingEngine::call(int fn, const PrnArgs& a) {
-    const std::int32_t result = PageEngine::call(fn, a);
+    std::int32_t result = PageEngine::call(fn, a);
+    if (fn == PRN_WORK_SIZE && max_work_ >= 0 && a.n > max_work_) {
+        result = 1;
+    }
     const char* name = printer_function_name(fn);
     std::string line = name != nullptr ? name : "FN" + std::to_string(fn);
     switch (fn) {

@@ -1,7 +1,8 @@
 // The recording engine, for tests: every call is written to the output as one line of text
 // ("PUTC 65 = 0"), and the page's bit images and raster passes are assembled into a picture of
 // the sheet at the bit-image resolution, written as a PNG at each page end when the settings
-// name a file prefix ("png=/tmp/job-" gives /tmp/job-1.png, /tmp/job-2.png, ...).
+// name a file prefix ("png=/tmp/job-" gives /tmp/job-1.png, /tmp/job-2.png, ...). Settings are
+// "key=value" items separated by ';'; "max_work=N" makes it refuse a work size above N bytes.
 #pragma once
 
 #include <memory>
@@ -41,6 +42,7 @@ private:
     void dot(long x, long y, const std::array<std::uint8_t, 3>& rgb);
 
     std::string png_prefix_;
+    long max_work_ = -1;
     std::vector<PageImage> pages_;
     std::array<std::array<std::uint8_t, 3>, 16> palette_{};
 };
