@@ -21,7 +21,7 @@ inline PrinterDescriptor sample_descriptor() {
     d.line_dots = 960;
     d.cell_cpi10 = 100;
     d.cpi10 = {100, 120, 171};
-    d.columns = {80, 96, 137};
+    d.columns = {80, 96, 136};
     d.version = 9;
     d.vres = 72;
     d.raster_width_pt = 480;

@@ -24,7 +24,7 @@ EngineSetup text_geometry(int cpi2, int cols2) {
 } // namespace
 
 EngineSetup escp9_setup() {
-    EngineSetup s = text_geometry(171, 137);
+    EngineSetup s = text_geometry(171, 136);
     s.graphics = true;
     s.hres = 120;
     s.vres = 72;
@@ -34,7 +34,7 @@ EngineSetup escp9_setup() {
 }
 
 EngineSetup escp24_setup() {
-    EngineSetup s = text_geometry(171, 137);
+    EngineSetup s = text_geometry(171, 136);
     s.graphics = true;
     s.hres = 120;
     s.vres = 60;
@@ -54,7 +54,7 @@ EngineSetup pcl_setup() {
 }
 
 EngineSetup ps_setup() {
-    EngineSetup s = text_geometry(171, 137);
+    EngineSetup s = text_geometry(171, 136);
     s.graphics = true;
     s.colour = true;
     s.hres = 120;
