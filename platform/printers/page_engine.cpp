@@ -156,10 +156,12 @@ void PageEngine::line_feed() {
     top_ += in_graphics_ ? 8 * kUnitsPerInch / setup_.vres : (eight_lpi_ ? 900 : 1200);
     x_ = 0;
     at_line_start_ = true;
-    if (top_ + 900 > kPageHeight && page_open_) {
+    if (top_ + 900 > kPageHeight) {
         // Past the bottom of the sheet: continue on the next one, as fan-fold paper would.
-        end_page(pages_);
-        page_open_ = false;
+        if (page_open_) {
+            end_page(pages_);
+            page_open_ = false;
+        }
         top_ = kTopMargin;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "platform/printers/tests/sample_job.h"
@@ -110,6 +111,123 @@ TEST(RecordingEngine, AssemblesBitImagesAndRasterIntoPagePictures) {
         EXPECT_EQ(back.rgb, rec->pages()[static_cast<std::size_t>(i)].rgb);
     }
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace qrv::printers::test
+
+namespace qrv::printers::test {
+namespace {
+
+// Where the print position goes, seen through the page pictures (120 x 72 dots per inch; the
+// line's left edge is dot 30, the first line's top is row 36).
+TEST(PagePosition, MarginsSpacingAndPageEnds) {
+    const std::uint8_t top_dot[1] = {0x80};
+    const std::array<std::uint8_t, 3> black{0, 0, 0}, white{255, 255, 255};
+    struct Case {
+        const char* name;
+        std::function<void(Captured&)> job;
+        std::size_t pages;
+        int x;
+        int y;
+    } cases[] = {
+        {"margin in graphics cells",
+         [&](Captured& c) {
+             c.call(PRN_LEFT_MARGIN, 5);
+             c.call(PRN_GFX_BEGIN);
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30 + 60, 36},
+        {"skip after the margin",
+         [&](Captured& c) {
+             c.call(PRN_LEFT_MARGIN, 1);
+             c.call(PRN_GFX_SKIP, 7);
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30 + 12 + 7, 36},
+        {"text moves the graphics position",
+         [&](Captured& c) {
+             c.text("AB");
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30 + 24, 36},
+        {"carriage return starts the line again",
+         [&](Captured& c) {
+             c.text("ABC");
+             c.call(PRN_CR);
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30, 36},
+        {"six lines per inch",
+         [&](Captured& c) {
+             c.text("\n\n\n");
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30, 36 + 36},
+        {"eight lines per inch",
+         [&](Captured& c) {
+             c.call(PRN_LINE_SPACING, 8);
+             c.text("\n\n\n");
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30, 36 + 27},
+        {"graphics lines are 8 dots high",
+         [&](Captured& c) {
+             c.call(PRN_GFX_BEGIN);
+             c.text("\n\n");
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30, 36 + 16},
+        {"a form feed is back at six lines per inch",
+         [&](Captured& c) {
+             c.call(PRN_LINE_SPACING, 8);
+             c.text("X\f\n");
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         2, 30, 36 + 12},
+        {"a form feed on an empty page still ejects a sheet",
+         [&](Captured& c) {
+             c.text("\f\f");
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         3, 30, 36},
+        {"past the bottom of the sheet",
+         [&](Captured& c) {
+             c.text("X");
+             for (int i = 0; i < 63; ++i) {
+                 c.text("\n");
+             }
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         2, 30, 36},
+        {"reset goes back to the start of the line",
+         [&](Captured& c) {
+             c.text("\nABC");
+             c.call(PRN_RESET);
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30, 36 + 12},
+        {"line feeds past the bottom before any mark",
+         [&](Captured& c) {
+             for (int i = 0; i < 70; ++i) {
+                 c.text("\n");
+             }
+             c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+         },
+         1, 30, 36 + 7 * 12},
+    };
+    for (const Case& k : cases) {
+        Captured c = capture(kEngineRecorder, ps_setup());
+        c.call(PRN_BEGIN_SESSION);
+        k.job(c);
+        c.call(PRN_END_SESSION); // finishes the open page
+        auto* rec = dynamic_cast<RecordingEngine*>(c.engine.get());
+        ASSERT_EQ(rec->pages().size(), k.pages) << k.name;
+        const PageImage& page = rec->pages().back();
+        EXPECT_EQ(page.at(k.x, k.y), black) << k.name;
+        EXPECT_EQ(page.at(k.x - 1, k.y), white) << k.name;
+        EXPECT_EQ(count_pixels(page, 0, 0, page.width, page.height, is_dark), 1) << k.name;
+    }
 }
 
 } // namespace
