@@ -7,7 +7,7 @@
 #include "lib/bios/heap_budget.h"
 #include "lib/printer/driver_image.h"
 #include "lib/printer/printer_gate.h"
-#include "lib/store/store_record.h"
+#include "lib/store/store.h"
 #include "lib/window/message_box.h"
 #include "platform/dos/dos_file.h"
 
@@ -180,6 +180,16 @@ int prn_load_driver_checked(DriverRecordSource& source) {
         g_load_message("Error reading printer driver.");
     }
     return result;
+}
+
+int prn_load_driver() {
+    DataFileSource source(g_data_dir + std::string(kStoreFileName));
+    return prn_load_driver(source);
+}
+
+int prn_load_driver_checked() {
+    DataFileSource source(g_data_dir + std::string(kStoreFileName));
+    return prn_load_driver_checked(source);
 }
 
 void prn_set_load_message(void (*show)(const char* text)) {

@@ -50,11 +50,14 @@ enum : int {
 
 // Loads the installed driver; on any non-zero result the built-in driver is current.
 int prn_load_driver(DriverRecordSource& source);
+// The same from DATA.QRV in the data directory.
+int prn_load_driver();
 
 // The same, after telling the user about codes 1 and 3 ("Unable to allocate memory for printer
 // driver.", "Error reading printer driver.") through the message routine, which by default is
 // the library's error box.
 int prn_load_driver_checked(DriverRecordSource& source);
+int prn_load_driver_checked();
 void prn_set_load_message(void (*show)(const char* text));
 
 } // namespace qrv
