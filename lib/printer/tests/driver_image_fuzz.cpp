@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "lib/printer/driver_image.h"
 #include "platform/printers/engine.h"
@@ -12,9 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!image) {
         return 0;
     }
-    auto engine = qrv::printers::make_engine(image->engine,
-                                             qrv::engine_setup(image->descriptor, image->settings),
-                                             [](std::uint8_t) -> std::uint16_t { return 0; });
+    // The recording engine's settings can name files to write its page pictures to; a fuzzed
+    // image must not scatter files, so it runs without settings.
+    const std::string settings = image->engine == "record" ? std::string() : image->settings;
+    auto engine =
+        qrv::printers::make_engine(image->engine, qrv::engine_setup(image->descriptor, settings),
+                                   [](std::uint8_t) -> std::uint16_t { return 0; });
     if (!engine) {
         return 0;
     }
