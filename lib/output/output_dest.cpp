@@ -1,0 +1,223 @@
+#include "lib/output/output_dest.h"
+
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "lib/bios/keyboard.h"
+#include "lib/bios/video.h"
+#include "lib/config/client_config.h"
+#include "lib/form/field_editors.h"
+#include "lib/menu/menus.h"
+#include "lib/menu/pick_list.h"
+#include "lib/output/output.h"
+#include "lib/printer/printer_gate.h"
+#include "lib/text/txt_format.h"
+#include "lib/window/message_box.h"
+#include "lib/window/window.h"
+#include "lib/window/window_text.h"
+
+namespace qrv {
+namespace {
+
+constexpr std::array<const char*, 7> kItems = {"Screen", "Printer (LPT1)", "LPT2",   "LPT3",
+                                               "COM1",   "COM2",           "File..."};
+constexpr int kMaxStatus = 65;
+
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint16_t g_list_colour = 0;
+Window g_dest_window{1, 16, 0, 8, 18, &g_list_colour, nullptr, nullptr, FRAME_SINGLE_SHADOW};
+bool g_with_screen = true;
+
+// Table index of a list index.
+int table_index(int list_index) {
+    return g_with_screen ? list_index : list_index + 1;
+}
+
+void dest_frame() {
+    const int inner = g_dest_window.width - 2;
+    const std::string title = txt_format("%p\xC4=*s", inner, " Print To ");
+    win_goto(0, 1);
+    win_puts(title);
+    scr_status_lines(
+        "F1=Help         Use \x18\x19 to move selection bar.       Press Enter to select.",
+        "Esc=Exit without changing selection");
+}
+
+void dest_help() {
+    std::uint16_t colour = g_config.colour_help_box;
+    Window box{1, 14, 8, g_with_screen ? 8 : 7, 66, &colour, nullptr, nullptr, FRAME_DOUBLE};
+    static const ScreenItem with_screen[] = {
+        {1, 2, "Use this menu to select the destination of your output."},
+        {2, 2, "  \xFA You may view it on your screen, print it on any printer"},
+        {3, 2, "    attached to your computer, or save the illustration in a"},
+        {4, 2, "    file."},
+        {6, 2, "Press any key to continue."},
+        {-1, 0, nullptr}};
+    static const ScreenItem without_screen[] = {
+        {1, 2, "Use this menu to select the destination of your output."},
+        {2, 2, "  \xFA You may print it on any printer attached to your"},
+        {3, 2, "    computer, or save the illustration in a file."},
+        {5, 2, "Press any key to continue."},
+        {-1, 0, nullptr}};
+    msg_help_box(&box, g_with_screen ? with_screen : without_screen);
+}
+
+void dest_menu(bool with_screen) {
+    g_with_screen = with_screen;
+    const int count = with_screen ? 7 : 6;
+    const char* items[7] = {};
+    for (int i = 0; i < count; ++i) {
+        items[i] = kItems[static_cast<std::size_t>(table_index(i))];
+    }
+    int start = out_dest_index(g_config.output_dest, config_text(g_config.output_name));
+    if (!with_screen) {
+        start = std::max(start - 1, 0);
+    }
+    g_dest_window.top = g_config.display_type == DISPLAY_COLOR ? 0 : 1;
+    g_dest_window.height = count + 1 + 1; // the items, the title line and the frame
+    g_list_colour = g_config.colour_popup;
+    g_dest_window.on_open = dest_frame;
+    if (const int err = win_open(&g_dest_window); err != WIN_OK) {
+        win_error(err);
+        return;
+    }
+    PickList list;
+    list.count = static_cast<std::uint16_t>(count);
+    list.rows = static_cast<std::uint8_t>(count);
+    list.bar_width = 16;
+    list.top_row = 1;
+    list.column = 1;
+    list.items = items;
+    list.draw = [](void* its, int i) {
+        const char* const* texts = static_cast<const char* const*>(its);
+        if (texts[i] != nullptr) {
+            win_puts(texts[i]);
+        }
+    };
+    list.key = [count](void* its, int i) -> ListAction {
+        const char* const* texts = static_cast<const char* const*>(its);
+        KeyCode key = kbd_get_key();
+        if (key < 128) {
+            key = static_cast<KeyCode>(std::toupper(static_cast<int>(key)));
+        }
+        g_last_key = static_cast<std::uint16_t>(key);
+        if (key >= 'A' && key <= 'Z') {
+            int from = (texts[i][0] == static_cast<char>(key) && i < count - 1) ? i + 1 : 0;
+            for (int n = 0; n < count; ++n) {
+                const int j = (from + n) % count;
+                if (std::toupper(static_cast<unsigned char>(texts[j][0])) ==
+                    static_cast<int>(key)) {
+                    g_list_sel = j;
+                    break;
+                }
+            }
+            return LIST_REDRAW;
+        }
+        if (key == KEY_ENTER) {
+            const int t = table_index(i);
+            if (t == 0) {
+                g_config.output_dest = OUT_DEST_SCREEN;
+            } else if (t == 1) {
+                g_config.output_dest = OUT_DEST_LPT1;
+            } else if (t <= 5) {
+                g_config.output_dest = OUT_DEST_NAMED;
+                config_set_text(g_config.output_name, kItems[static_cast<std::size_t>(t)]);
+            } else {
+                if (!fld_edit_output_name()) {
+                    return LIST_HANDLED; // Esc in the name window: the list stays open
+                }
+                g_config.output_dest = OUT_DEST_NAMED;
+            }
+            return LIST_LEAVE;
+        }
+        if (key == KEY_F1) {
+            dest_help();
+            return LIST_HANDLED;
+        }
+        return LIST_NAVIGATE;
+    };
+    list_run_sparse(&list, start);
+    win_close();
+    win_free(&g_dest_window);
+    g_last_key = 0;
+}
+
+} // namespace
+
+int out_dest_index(int code, std::string_view name) {
+    if (code == OUT_DEST_SCREEN) {
+        return 0;
+    }
+    if (code == OUT_DEST_LPT1) {
+        return 1;
+    }
+    for (int i = 2; i <= 5; ++i) {
+        if (same_text(name, kItems[static_cast<std::size_t>(i)])) {
+            return i;
+        }
+    }
+    return 6;
+}
+
+void out_choose_destination() {
+    dest_menu(true);
+}
+
+void out_choose_print_dest() {
+    dest_menu(false);
+}
+
+std::string out_dest_printer_name(std::size_t n) {
+    std::array<char, 128> buffer{};
+    prn_get_name(buffer.data(), std::min(n, buffer.size()));
+    return std::string(buffer.data());
+}
+
+std::string out_dest_status(char fill, int width) {
+    const std::uint16_t code = g_config.output_dest;
+    const std::string name(config_text(g_config.output_name));
+    std::string text;
+    const int index = out_dest_index(code, name);
+    if (index == 0) {
+        text = "(Illustration directed to Screen)";
+    } else if (index <= 5) {
+        const std::string port = index == 1 ? "LPT1" : kItems[static_cast<std::size_t>(index)];
+        const std::string tail = " (" + port + ")";
+        const std::size_t room =
+            kMaxStatus > static_cast<int>(tail.size()) ? kMaxStatus - tail.size() : 0;
+        std::string printer = out_dest_printer_name(room + 1);
+        if (printer.size() > room) {
+            printer.resize(room);
+        }
+        text = "(Print to " + printer + tail + ")";
+    } else {
+        std::string upper = name;
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        config_set_text(g_config.output_name, upper);
+        text = "(Print to " + upper + ")";
+    }
+    const std::string format = std::string("%p") + fill + "=*s";
+    return txt_format(format, width, text);
+}
+
+void out_show_destination(int row) {
+    win_goto(row, 1);
+    win_puts(out_dest_status(' ', 78));
+}
+
+} // namespace qrv
