@@ -1,0 +1,131 @@
+// The calculator run as the agent runs it: the real program, headless, driven by a key script.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "tsa_calc/allowance_record.h"
+
+namespace tsax {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TsaxRun : ::testing::Test {
+    fs::path root;
+    fs::path drive;
+    fs::path snaps;
+    TsaxRun() {
+        root = fs::temp_directory_path() /
+               ("tsax_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        drive = root / "c";
+        snaps = root / "snap";
+        fs::create_directories(drive);
+        fs::create_directories(snaps);
+        const char* suite = std::getenv("QRV_SUITE_DIR");
+        if (suite != nullptr) {
+            for (const auto& e : fs::directory_iterator(suite)) {
+                fs::copy(e.path(), drive / e.path().filename(),
+                         fs::copy_options::overwrite_existing);
+            }
+        }
+    }
+    ~TsaxRun() override { fs::remove_all(root); }
+
+    int run(const std::string& keys, const std::string& args = "") {
+        { std::ofstream(root / "keys.txt") << keys; }
+        const std::string command =
+            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() +
+            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
+            snaps.string() + "' QRV_CLOCK=2026-03-02T10:00:00 ./tsax " + args;
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string snap(const std::string& name) { return read_file(snaps / (name + ".txt")); }
+};
+
+// First run: the display type, the printer setup menu (left), then the form.
+const char* const kFirstRun = "Enter Esc\n";
+// Age 45 and "No" to "New Client ?" (the answer leaves the cursor on the age), sex, retirement
+// age and the state-teacher answer kept, 20 years, compensation 50,000, prior 20,000, last 10
+// years 10,000, salary reductions 30,000.
+const char* const kParticipant =
+    "\"45\" Enter Enter Enter Enter Enter \"20\" Enter Enter "
+    "\"50000\" Enter \"20000\" Enter \"10000\" Enter \"30000\" Enter Enter\n";
+
+TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
+    if (!fs::exists(drive / "tsax")) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    const std::string keys = std::string(kFirstRun) + kParticipant +
+                             "snap:results\n"
+                             "F8 \"F\" Enter \"C:\\\\BOOK.TXT\" Enter F10\n"
+                             "Esc\n";
+    EXPECT_EQ(run(keys), 0);
+    const std::string screen = snap("results");
+    EXPECT_NE(screen.find("Standard Calculation/General Election............. $  9,500.00"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("Special 15 Year (press F1 for details)............ $ 10,000.00"),
+              std::string::npos);
+
+    const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
+    const std::size_t at = data.find("QRV001T");
+    ASSERT_NE(at, std::string::npos);
+    AllowanceRecord r;
+    const std::string bytes = data.substr(at - 4, kAllowanceTotalLength);
+    ASSERT_TRUE(decode_allowance(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), r));
+    EXPECT_EQ(r.Age, 45);
+    EXPECT_EQ(r.YearsOfService, 20);
+    EXPECT_EQ(r.PlanYears, 20);
+    EXPECT_EQ(r.Compensation, 5000000);
+    EXPECT_EQ(r.ResultStandard, 950000);
+    EXPECT_EQ(r.ResultCatchup15, 1000000);
+
+    const std::string booklet = read_file(drive / "BOOK.TXT");
+    EXPECT_NE(booklet.find("EXCLUSION ALLOWANCE CALCULATION"), std::string::npos);
+    EXPECT_NE(booklet.find("STANDARD CALCULATION/GENERAL ELECTION WORKSHEET"), std::string::npos);
+    EXPECT_NE(booklet.find("$     12,500 increased"), std::string::npos);
+}
+
+TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
+    if (!fs::exists(drive / "tsax")) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    fs::create_directories(drive / "DIR");
+    {
+        std::ofstream stub(drive / "DIR" / "PROG.EXE");
+        stub << "#!/bin/sh\necho \"$@\" > '" << (root / "stub.out").string() << "'\npwd >> '"
+             << (root / "stub.out").string() << "'\n";
+    }
+    fs::permissions(drive / "DIR" / "PROG.EXE", fs::perms::owner_all);
+    EXPECT_EQ(
+        run(std::string(kFirstRun) + "Esc\n", "'/EXEC=C:\\DIR\\PROG.EXE' /EXEARGS=A /EXEARGS=B"),
+        0);
+    const std::string out = read_file(root / "stub.out");
+    EXPECT_NE(out.find("A B"), std::string::npos) << out;
+    EXPECT_NE(out.find((drive / "DIR").string()), std::string::npos) << out;
+}
+
+TEST_F(TsaxRun, MissingExecProgramEndsWithCode2) {
+    if (!fs::exists(drive / "tsax")) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", "'/EXEC=C:\\NOWHERE\\X.EXE'"), 2);
+}
+
+} // namespace
+} // namespace tsax

@@ -1,0 +1,119 @@
+#include "tsa_calc/tsax_program.h"
+
+#include "lib/bios/video.h"
+#include "lib/config/client_config.h"
+#include "lib/console_port/console_port.h"
+#include "lib/form/field_editors.h"
+#include "lib/menu/help_hook.h"
+#include "lib/menu/menus.h"
+#include "lib/output/output.h"
+#include "lib/printer/printer_loader.h"
+#include "lib/printer/printer_setup.h"
+#include "lib/startup/program_dirs.h"
+#include "lib/startup/startup.h"
+#include "lib/store/store.h"
+#include "lib/trap/trap.h"
+#include "lib/window/message_box.h"
+#include "platform/dos/dos_path.h"
+#include "tsa_calc/allowance_record.h"
+#include "tsa_calc/booklet.h"
+#include "tsa_calc/ea_form.h"
+#include "tsa_calc/tsax_args.h"
+
+#include <cstring>
+
+namespace tsax {
+
+using namespace qrv;
+
+void app_state_load(int drive, StoreFile&) {
+    AllowanceBytes bytes = encode_allowance(g_ea);
+    const int created = store_load_or_create(kAllowanceTag, bytes, kAllowanceTotalLength,
+                                             kAllowanceSecondWord, drive);
+    decode_allowance(bytes, g_ea);
+    if (created == 1) {
+        ea_set_defaults(g_ea);
+    }
+}
+
+void app_state_save(StoreFile& file) {
+    const std::int32_t at = store_find(kAllowanceTag);
+    if (at < 0) {
+        return;
+    }
+    const AllowanceBytes bytes = encode_allowance(g_ea);
+    file.seek(at);
+    file.write(bytes.data(), bytes.size());
+}
+
+namespace {
+
+void ea_help() {
+    menu_show_help(ea_help_topic());
+}
+
+void redraw_base() {
+    win_clear();
+}
+
+// No printer installed yet: the display type, the printer and the print quality.
+void first_run_setup() {
+    scr_display_type_menu();
+    prn_setup_menu();
+    prn_load_driver();
+    prn_quality_menu();
+}
+
+} // namespace
+
+int tsax_run(const std::string& program_path, const std::vector<std::string>& args) {
+    g_help_file = "TSAX.HLP";
+    store_set_app_hooks({app_state_load, app_state_save});
+    out_set_date_source([] {
+        const ConsoleDate d = console_today();
+        return OutDate{d.year, d.month, d.day};
+    });
+    store_set_today([] {
+        const ConsoleDate d = console_today();
+        return std::pair<std::uint16_t, std::uint16_t>(static_cast<std::uint16_t>(d.month),
+                                                       static_cast<std::uint16_t>(d.year));
+    });
+    ea_set_screen_hooks({ea_print_booklet, ea_help, [] { prn_setup_menu(); }, redraw_base});
+
+    path_program_dir("TSAX.EXE", program_path);
+    lib_brk_install();
+    lib_screen_init();
+    crit_install();
+
+    ExecRequest exec;
+    trap_protect([&] {
+        vid_set_cursor_shape(CURSOR_HIDDEN);
+        path_program_dir("TSAX.EXE", program_path);
+        sys_startup();
+        if (!args.empty()) {
+            exec = process_arguments(args, [](ArgSlots& slots) {
+                return args_file_read(dos::host_path("args.lst").value_or("args.lst"), slots,
+                                      kArgSlots);
+            });
+        }
+        if (prn_load_driver_checked() == PRN_LOAD_NO_DRIVER) {
+            first_run_setup();
+        }
+        scr_set_colours(g_config);
+        std::snprintf(g_notice_version, sizeof g_notice_version, "Version 1.00");
+        scr_cursor_restore();
+        ea_start_screen();
+        ea_close_screen();
+        vid_set_cursor_shape(CURSOR_HIDDEN);
+        scr_restore_colours(g_config);
+    });
+    // After an abort of the main phase the state is still saved.
+    trap_protect([] { sys_shutdown(); });
+
+    std::vector<std::string> vector;
+    vector.push_back(exec.target);
+    vector.insert(vector.end(), exec.values.begin(), exec.values.end());
+    sys_chain(exec.target, vector, ChainStyle::change_directory_first);
+}
+
+} // namespace tsax
