@@ -4,6 +4,8 @@
 #include "lib/config/client_config.h"
 #include "lib/console_port/console_port.h"
 #include "lib/form/field_editors.h"
+#include "lib/form/form_engine.h"
+#include "lib/help/help_viewer.h"
 #include "lib/menu/help_hook.h"
 #include "lib/menu/menus.h"
 #include "lib/output/output.h"
@@ -49,7 +51,8 @@ void app_state_save(StoreFile& file) {
 namespace {
 
 void ea_help() {
-    menu_show_help(ea_help_topic());
+    const char* topic = ea_help_topic();
+    help::help_show("TSAX.HLP", topic, topic, g_cur_field);
 }
 
 void redraw_base() {
@@ -67,7 +70,7 @@ void first_run_setup() {
 } // namespace
 
 int tsax_run(const std::string& program_path, const std::vector<std::string>& args) {
-    g_help_file = "TSAX.HLP";
+    help::help_install("TSAX.HLP");
     store_set_app_hooks({app_state_load, app_state_save});
     out_set_date_source([] {
         const ConsoleDate d = console_today();

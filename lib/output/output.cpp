@@ -9,6 +9,7 @@
 #include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
+#include "lib/help/help_viewer.h"
 #include "lib/printer/printer_gate.h"
 #include "lib/trap/brk.h"
 #include "lib/trap/exh.h"
@@ -409,6 +410,10 @@ void out_produce(const ReportFn& report) {
                     capture_free();
                     if (g_viewer) {
                         g_viewer("Screen Output", text);
+                    } else {
+                        help::help_set_browse_text(
+                            std::vector<std::uint8_t>(text.begin(), text.end()));
+                        help::help_show(nullptr, "", "Screen Output", -1);
                     }
                 }
             }

@@ -41,8 +41,8 @@ inline constexpr std::size_t kCaptureFirst = 65504;
 inline constexpr std::size_t kCaptureStep = 655;
 inline constexpr std::size_t kCaptureFloor = 10240;
 
-// How captured screen output is shown (the help viewer's browse mode installs itself here); the
-// text ends with the byte 0xFF.
+// How captured screen output is shown: by default the help viewer's browser; tests set their own.
+// The text ends with the byte 0xFF.
 using ScreenViewer = std::function<void(const char* title, std::string_view text)>;
 void out_set_screen_viewer(ScreenViewer viewer);
 

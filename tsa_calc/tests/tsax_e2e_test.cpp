@@ -101,6 +101,18 @@ TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
     EXPECT_NE(booklet.find("$     12,500 increased"), std::string::npos);
 }
 
+TEST_F(TsaxRun, HelpAndScreenOutput) {
+    if (!fs::exists(drive / "tsax")) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // F1 on the form, then the booklet on the screen (Ctrl-S) in the browser.
+    EXPECT_EQ(run(std::string(kFirstRun) + "F1 snap:help Esc #19 snap:browse Esc Esc\n"), 0);
+    EXPECT_NE(snap("help").find("Entering Prospect Data"), std::string::npos) << snap("help");
+    const std::string browse = snap("browse");
+    EXPECT_NE(browse.find("Screen Output"), std::string::npos) << browse;
+    EXPECT_NE(browse.find("EXCLUSION ALLOWANCE CALCULATION"), std::string::npos) << browse;
+}
+
 TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
     if (!fs::exists(drive / "tsax")) {
         GTEST_SKIP() << "the suite directory is not there";
