@@ -152,6 +152,33 @@ void recompute_state_plan() {
     ea_show_prior_line();
 }
 
+// The age, the retirement age and the years enter the estimate too: a state teacher's estimate
+// follows them, so that the form and the worksheet on page 9 agree.
+void refresh_state_plan() {
+    if (g_ea.StateTeacher != 0) {
+        recompute_state_plan();
+    }
+}
+
+// The print keys print what the form holds: the field just edited must pass its check first.
+bool current_field_valid() {
+    if (g_cur_form == nullptr || g_cur_field < 0 || g_cur_field >= g_cur_form->field_count ||
+        !g_field_changed) {
+        return true;
+    }
+    const FieldDef& f = g_cur_form->fields[g_cur_field];
+    if (f.validate == nullptr || config_text(g_config.prepared_for) == kFormTestKeyword) {
+        return true;
+    }
+    if (f.validate(f.data)) {
+        form_draw_current();
+        return true;
+    }
+    err_beep();
+    form_draw_current();
+    return false;
+}
+
 // --- Extras -------------------------------------------------------------------------------
 
 void ea_extras_display_type() {
@@ -185,6 +212,9 @@ BarMenuItem EA_EXTRAS_MENU{"Select Display Type", ea_extras_display_type, nullpt
                            &g_extras_printer};
 
 void print_with(std::uint16_t dest) {
+    if (!current_field_valid()) {
+        return;
+    }
     const std::uint16_t saved = g_config.output_dest;
     g_config.output_dest = dest;
     if (g_hooks.print_booklet) {
@@ -219,7 +249,11 @@ void ea_set_screen_hooks(const EaScreenHooks& hooks) {
     g_hooks = hooks;
 }
 
-void ea_form_status() {}
+void ea_form_status() {
+    if (g_cur_form != nullptr && g_cur_form->status1 != nullptr) {
+        scr_status_lines(g_cur_form->status1, g_cur_form->status2 ? g_cur_form->status2 : "");
+    }
+}
 
 void ea_recompute() {
     ea_enable_prior10();
@@ -273,9 +307,13 @@ int ea_validate_age(void* data) {
         g_ea.RetirementAge = static_cast<std::int16_t>(std::min(age + 1, 80));
     }
     const int most_years = std::max(age - 16, 1);
-    g_ea.YearsOfService =
+    const auto years =
         static_cast<std::int16_t>(std::clamp<int>(g_ea.YearsOfService, 1, most_years));
-    g_ea.PlanYears = g_ea.YearsOfService;
+    if (years != g_ea.YearsOfService) {
+        g_ea.YearsOfService = years;
+        g_ea.PlanYears = years;
+    }
+    refresh_state_plan();
     return 1;
 }
 
@@ -292,6 +330,7 @@ int ea_validate_retirement_age(void* data) {
         nra = static_cast<std::int16_t>(g_ea.Age + 1);
         return 0;
     }
+    refresh_state_plan();
     return 1;
 }
 
@@ -310,6 +349,9 @@ int ea_validate_years(void* data) {
         }
     }
     g_ea.PlanYears = g_ea.YearsOfService;
+    if (g_field_changed) {
+        refresh_state_plan();
+    }
     return 1;
 }
 

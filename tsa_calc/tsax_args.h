@@ -16,6 +16,8 @@ inline constexpr int kArgSlots = 10;
 inline constexpr int kExecVectorEntries = 10;
 inline constexpr int kMaxExecValues = kExecVectorEntries - 2;
 inline constexpr std::size_t kArgFileLineMax = 255;
+// The longest program path the calculator hands over to.
+inline constexpr std::size_t kExecPathMax = 80;
 
 using ArgSlots = std::array<std::optional<std::string>, kArgSlots>;
 

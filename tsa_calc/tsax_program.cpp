@@ -1,5 +1,6 @@
 #include "tsa_calc/tsax_program.h"
 
+#include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/console_port/console_port.h"
@@ -22,6 +23,7 @@
 #include "tsa_calc/ea_form.h"
 #include "tsa_calc/tsax_args.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace tsax {
@@ -113,6 +115,14 @@ int tsax_run(const std::string& program_path, const std::vector<std::string>& ar
     // After an abort of the main phase the state is still saved.
     trap_protect([] { sys_shutdown(); });
 
+    if (exec.target.size() > kExecPathMax) {
+        // Cut, the path would name another program: refused.
+        msg_show("The program to return to has a path too long to start:",
+                 exec.target.substr(0, 44).c_str(), nullptr);
+        kbd_get_key();
+        msg_close();
+        std::exit(2);
+    }
     std::vector<std::string> vector;
     vector.push_back(exec.target);
     vector.insert(vector.end(), exec.values.begin(), exec.values.end());

@@ -11,6 +11,7 @@
 #include "lib/config/client_config.h"
 #include "lib/help/help_viewer.h"
 #include "lib/printer/printer_gate.h"
+#include "lib/store/store.h"
 #include "lib/trap/brk.h"
 #include "lib/trap/exh.h"
 #include "lib/trap/trap.h"
@@ -23,7 +24,7 @@ OutputStream* g_out_stream = nullptr;
 int g_out_line = 0;
 int g_out_page = 0;
 int g_out_notice = 0;
-const char* const kOutNoticeLine = "*** Printing was stopped before this page ended ***";
+const char* const kOutNoticeLine = "*** Printing was stopped on this page ***";
 
 namespace {
 
@@ -68,7 +69,11 @@ void putc_to(OutputStream* stream, char ch) {
             return;
         }
         if (g_capture.pos < g_capture.buffer.size()) {
-            g_capture.buffer[g_capture.pos++] = ch;
+            // The browser reads anchors (0x15), links (0x80, 0x81) and the end (0xFF) out of the
+            // text: a report's own bytes of those values are shown as '?'.
+            const auto byte = static_cast<std::uint8_t>(ch);
+            const bool markup = byte == 0x15 || byte == 0x80 || byte == 0x81 || byte == 0xFF;
+            g_capture.buffer[g_capture.pos++] = markup ? '?' : ch;
         } else {
             out_capture_full("All available memory in use.");
         }
@@ -101,8 +106,8 @@ bool capture_alloc() {
             g_capture.pos = 0;
             return true;
         }
-        if (size <= kCaptureFloor) {
-            return false;
+        if (size - kCaptureStep < kCaptureFloor) {
+            return false; // the last try was the smallest above the floor
         }
         size -= kCaptureStep;
     }
@@ -212,7 +217,7 @@ int out_open_device() {
         return 0;
     }
     if (!g_device.open_append("CON")) {
-        msg_error("Cannot open output file:", 1);
+        store_fatal(50);
         return -1;
     }
     g_out_stream = &g_device;
@@ -222,6 +227,7 @@ int out_open_device() {
 int out_open_lpt1() {
     g_printer_stream = nullptr;
     if (!g_device.open_append("LPT1")) {
+        msg_error("Cannot open output file:", 1);
         return -1;
     }
     g_out_stream = &g_device;

@@ -33,7 +33,7 @@ extern int g_out_line;
 extern int g_out_page;
 // Set after a cancelled print job: the next page end prints the notice line.
 extern int g_out_notice;
-// The notice line (at most 49 characters).
+// The notice line printed after a cancelled job (at most 49 characters).
 extern const char* const kOutNoticeLine;
 
 // The capture buffer's sizes: the first try, the step down, the floor.

@@ -208,7 +208,6 @@ std::string out_dest_status(char fill, int width) {
         for (char& c : upper) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
-        config_set_text(g_config.output_name, upper);
         text = "(Print to " + upper + ")";
     }
     const std::string format = std::string("%p") + fill + "=*s";

@@ -18,8 +18,8 @@ int out_dest_index(int code, std::string_view name);
 std::string out_dest_printer_name(std::size_t n);
 
 // The destination text, centred in `width` with the fill character: "(Illustration directed to
-// Screen)" or "(Print to ...)". A file name is shown in upper case (the configured name itself is
-// changed).
+// Screen)" or "(Print to ...)". A file name is shown in upper case; the configured name keeps the
+// case it was typed in.
 std::string out_dest_status(char fill, int width);
 // Writes the status line at column 1 of the row, blank-filled, 78 wide.
 void out_show_destination(int row);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "lib/bios/keyboard.h"
 #include "lib/config/client_config.h"
 #include "lib/form/form_engine.h"
 #include "lib/form/form_table_check.h"
@@ -153,6 +154,49 @@ TEST_F(EaForm, StateTeacherAnswerComputesTheEstimate) {
     EXPECT_EQ(ea_validate_state_teacher(&g_ea.StateTeacher), 1);
     EXPECT_EQ(g_ea.IncludeAsPrior, 833443);
     EXPECT_EQ(g_ea.PriorContribs, 833443);
+}
+
+int g_prints = 0;
+void count_print() {
+    ++g_prints;
+}
+
+TEST_F(EaForm, PrintKeysCheckTheFieldJustEditedFirst) {
+    g_prints = 0;
+    ea_set_screen_hooks({count_print, nullptr, nullptr, nullptr});
+    g_ea.Age = 45;
+    g_ea.YearsOfService = 40; // typed, not yet checked
+    g_cur_field = 3;
+    g_field_changed = 1;
+    g_last_key = KEY_F10;
+    ea_form_keys();
+    EXPECT_EQ(g_prints, 0) << "a value the check refuses is not printed";
+    EXPECT_EQ(g_ea.YearsOfService, 29);
+    g_field_changed = 1;
+    g_last_key = KEY_F10;
+    ea_form_keys();
+    EXPECT_EQ(g_prints, 1);
+    ea_set_screen_hooks({});
+}
+
+TEST_F(EaForm, StateTeacherEstimateFollowsAgeAndYears) {
+    g_ea.Age = 28;
+    g_ea.RetirementAge = 65;
+    g_ea.AnnualPension = 1200000;
+    g_ea.YearsOfService = 3;
+    g_ea.PlanYears = 3;
+    g_ea.PriorTsaContribs = 720000;
+    g_ea.StateTeacher = 1;
+    g_field_changed = 1;
+    ea_validate_state_teacher(&g_ea.StateTeacher);
+    ASSERT_EQ(g_ea.PriorContribs, 833443);
+    g_ea.Age = 40; // 25 years to retirement + 3: Table II at 28
+    g_field_changed = 1;
+    screen.port.type("\r"); // not a new client
+    ea_validate_age(&g_ea.Age);
+    EXPECT_EQ(g_ea.PlanYears, 3) << "the plan's years are kept";
+    EXPECT_NE(g_ea.IncludeAsPrior, 833443);
+    EXPECT_EQ(g_ea.PriorContribs, g_ea.IncludeAsPrior);
 }
 
 } // namespace

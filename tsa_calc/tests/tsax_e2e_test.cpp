@@ -139,5 +139,15 @@ TEST_F(TsaxRun, MissingExecProgramEndsWithCode2) {
     EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", "'/EXEC=C:\\NOWHERE\\X.EXE'"), 2);
 }
 
+TEST_F(TsaxRun, OverlongExecTargetIsRefusedWithAMessage) {
+    if (!fs::exists(drive / "tsax")) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    const std::string target = "C:\\" + std::string(90, 'A') + ".EXE";
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc snap:refused Enter\n", "'/EXEC=" + target + "'"),
+              2);
+    EXPECT_NE(snap("refused").find("path too long"), std::string::npos) << snap("refused");
+}
+
 } // namespace
 } // namespace tsax

@@ -24,7 +24,7 @@ TEST_F(OutputFixture, StatusLine) {
     const std::string line = out_dest_status(' ', 78);
     EXPECT_EQ(line.size(), 78u);
     EXPECT_NE(line.find("(Print to C:\\OUT.TXT)"), std::string::npos);
-    EXPECT_EQ(config_text(g_config.output_name), "C:\\OUT.TXT");
+    EXPECT_EQ(config_text(g_config.output_name), "c:\\out.txt") << "only the shown text changes";
 
     g_config.output_dest = OUT_DEST_SCREEN;
     EXPECT_NE(out_dest_status(' ', 78).find("(Illustration directed to Screen)"),
