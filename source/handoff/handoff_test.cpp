@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "source/fixtures/illustration_writers.h"
+#include "source/fixtures/sample_case.h"
+#include "source/fixtures/temp_dir.h"
+#include "source/handoff/dir_scan.h"
+#include "source/handoff/handoff_import.h"
+#include "source/handoff/newest_loaders.h"
+#include "source/illustration/ilx_format.h"
+
+namespace qrv {
+namespace {
+
+using fixtures::TempDir;
+
+constexpr long kDay = 24 * 3600;
+constexpr std::uint32_t kNow = 0x2B3C4D5E;
+
+PolicyIllustration life_with_face(std::int32_t face, int age = 45) {
+    PolicyIllustration p = fixtures::sample_life(age);
+    p.FaceAmount = face;
+    return p;
+}
+
+std::vector<std::string> names_in(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const DirEntry& e : scan_directory(dir.dir(), "*.*")) {
+        names.push_back(e.name);
+    }
+    return names;
+}
+
+TEST(DirScan, WildcardsAndDosTimes) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {{"*.ASD", "c_auto_c.asd", true}, {"*.ASD", "X.AST", false},
+                 {"*.*", "NOEXT", true},          {"C_AUTO_C.?S?", "C_AUTO_C.AST", true},
+                 {"*.ASD", "ASD", false},         {"A*.I*", "ABC.ILX", true},
+                 {"A*.I*", "BAC.ILX", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos_wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    }
+    TempDir dir;
+    dir.write("A.ILX", "x");
+    dir.set_time("A.ILX", 13 * 3600 + 14 * 60 + 16); // 2026-01-01 13:14:16
+    const auto e = find_entry(dir.dir(), "a.ilx");
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->name, "A.ILX");
+    EXPECT_EQ(e->date, ((2026 - 1980) << 9) | (1 << 5) | 1);
+    EXPECT_EQ(e->time, (13 << 11) | (14 << 5) | 8);
+}
+
+TEST(HandoffPolicy, TheNewestIsLoadedAndEveryOneIsRenamed) {
+    TempDir dir;
+    dir.write("C_AUTO_C.ILX", ill_encode_ilx(life_with_face(111), false));
+    dir.write("C_AUTO_C.ASD", fixtures::asd_policy_file(life_with_face(222)));
+    dir.set_time("C_AUTO_C.ILX", 10 * kDay);
+    dir.set_time("C_AUTO_C.ASD", 9 * kDay);
+    PolicyIllustration p;
+    p.Directory.set(dir.dir());
+    const HandoffPolicyResult r = ill_import_handoff_policy(p, "", kNow);
+    ASSERT_TRUE(r.loaded);
+    EXPECT_EQ(p.FaceAmount, 111);
+    EXPECT_EQ(p.FileName.view(), "2B3C4D5E.ILX");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"2B3C4D5E.ASD", "2B3C4D5E.ILX"}));
+    // Nothing is imported twice: the next start finds no hand-off file.
+    PolicyIllustration again;
+    again.Directory.set(dir.dir());
+    again.FileName.set("2B3C4D5E.ILX");
+    EXPECT_FALSE(ill_import_handoff_policy(again, "", kNow + 5).loaded);
+}
+
+TEST(HandoffPolicy, EqualTimesPreferTheOrderAsdAstIlxAdt) {
+    TempDir dir;
+    dir.write("C_AUTO_C.ADT", fixtures::adt_file(life_with_face(444), 0));
+    dir.write("C_AUTO_C.ILX", ill_encode_ilx(life_with_face(333), false));
+    dir.write("C_AUTO_C.AST", fixtures::ast_policy_file(life_with_face(222)));
+    for (const char* name : {"C_AUTO_C.ADT", "C_AUTO_C.ILX", "C_AUTO_C.AST"}) {
+        dir.set_time(name, 10 * kDay);
+    }
+    PolicyIllustration p;
+    p.Directory.set(dir.dir());
+    ASSERT_TRUE(ill_import_handoff_policy(p, "", kNow).loaded);
+    EXPECT_EQ(p.FaceAmount, 222);
+    EXPECT_EQ(p.FileName.view(), "2B3C4D5E.AST");
+}
+
+TEST(HandoffPolicy, ANewestFileThatDoesNotLoadKeepsItsName) {
+    TempDir dir;
+    dir.write("C_AUTO_C.ADT", "not an illustration");
+    dir.write("C_AUTO_C.ILX", ill_encode_ilx(life_with_face(333), false));
+    dir.set_time("C_AUTO_C.ADT", 10 * kDay);
+    dir.set_time("C_AUTO_C.ILX", 9 * kDay);
+    PolicyIllustration p = life_with_face(1);
+    p.Directory.set(dir.dir());
+    const HandoffPolicyResult r = ill_import_handoff_policy(p, "", kNow);
+    EXPECT_FALSE(r.loaded);
+    ASSERT_TRUE(r.notice.has_value());
+    EXPECT_EQ(r.notice->text, "Unknown format in text file.");
+    EXPECT_EQ(p.FaceAmount, 1);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"2B3C4D5E.ILX", "C_AUTO_C.ADT"}));
+}
+
+TEST(HandoffPolicy, ATakenUniqueNameIsNeverReplaced) {
+    TempDir dir;
+    dir.write("2B3C4D5E.ILX", "someone else's file");
+    dir.write("C_AUTO_C.ILX", ill_encode_ilx(life_with_face(333), false));
+    PolicyIllustration p;
+    p.Directory.set(dir.dir());
+    ASSERT_TRUE(ill_import_handoff_policy(p, "", kNow).loaded);
+    EXPECT_EQ(p.FileName.view(), "2B3C4D5F.ILX");
+    EXPECT_EQ(dir.read("2B3C4D5E.ILX"), "someone else's file");
+    EXPECT_FALSE(dir.exists("C_AUTO_C.ILX"));
+}
+
+TEST(HandoffPolicy, WithoutHandoffFiles) {
+    TempDir dir;
+    dir.write("OLD.ILX", ill_encode_ilx(life_with_face(100), false));
+    dir.write("NEW.AST", fixtures::ast_policy_file(life_with_face(200)));
+    dir.write("NEWEST.TXT", "not loadable");
+    dir.set_time("OLD.ILX", 1 * kDay);
+    dir.set_time("NEW.AST", 2 * kDay);
+    dir.set_time("NEWEST.TXT", 3 * kDay);
+    // An illustration already named: nothing is loaded.
+    PolicyIllustration named = life_with_face(5);
+    named.Directory.set(dir.dir());
+    named.FileName.set("OLD.ILX");
+    EXPECT_FALSE(ill_import_handoff_policy(named, "", kNow).loaded);
+    EXPECT_EQ(named.FaceAmount, 5);
+    // None named: the newest file that loads.
+    PolicyIllustration p;
+    p.Directory.set(dir.dir());
+    ASSERT_TRUE(ill_import_handoff_policy(p, "", kNow).loaded);
+    EXPECT_EQ(p.FaceAmount, 200);
+    EXPECT_EQ(p.FileName.view(), "NEW.AST");
+    EXPECT_EQ(p.Directory.view(), dir.dir());
+    // The data directory stands in for an empty Directory.
+    PolicyIllustration q;
+    ASSERT_TRUE(ill_load_newest_policy(q, dir.dir()));
+    EXPECT_EQ(q.FileName.view(), "NEW.AST");
+    EXPECT_EQ(names_in(dir).size(), 3u); // nothing renamed
+}
+
+CaseIllustrations case_in(const TempDir& dir) {
+    CaseIllustrations c;
+    c.life = fixtures::sample_life(45);
+    c.life.Directory.set(dir.dir());
+    c.life.FileName.set("LIFE.ILX");
+    return c;
+}
+
+std::vector<std::uint8_t> disability_of(const std::string& insured, int age, std::int32_t benefit) {
+    PolicyIllustration life = fixtures::sample_life(age);
+    life.Client.Name.set(insured);
+    DisabilityBlock block = fixtures::sample_disability();
+    block.MonthlyBenefit = benefit;
+    return fixtures::old_asd_disability_file(life, block);
+}
+
+LtcIllustration ltc_of(const std::string& insured, int age, std::int32_t daily) {
+    ClientBlock client = fixtures::sample_life(age).Client;
+    client.Name.set(insured);
+    LtcIllustration l = fixtures::sample_ltc(client);
+    l.Block.DailyBenefit = daily;
+    return l;
+}
+
+TEST(Companions, TheNewestOfTheSameInsuredAndAge) {
+    TempDir dir;
+    dir.write("LIFE.ILX", ill_encode_ilx(fixtures::sample_life(45), false));
+    dir.write("DI_OLD.ASD", disability_of("John Q. Sample", 45, 1000));
+    dir.write("DI_NEW.ASD", disability_of("JOHN Q. SAMPLE ", 45, 2000));
+    dir.write("DI_AGE.ASD", disability_of("John Q. Sample", 46, 3000));
+    dir.write("DI_WHO.ASD", disability_of("Jane Other", 45, 4000));
+    dir.write("LTC_OLD.AST", fixtures::ast_ltc_file(ltc_of("John Q. Sample", 45, 100)));
+    dir.write("LTC_NEW.ASD", fixtures::asd_ltc_file(ltc_of("john q. sample", 45, 200)));
+    dir.write("LTC_WHO.ASD", fixtures::asd_ltc_file(ltc_of("Jane Other", 45, 300)));
+    const struct {
+        const char* name;
+        long time;
+    } times[] = {{"DI_OLD.ASD", 1},  {"DI_NEW.ASD", 2},  {"DI_AGE.ASD", 3}, {"DI_WHO.ASD", 4},
+                 {"LTC_OLD.AST", 1}, {"LTC_NEW.ASD", 2}, {"LTC_WHO.ASD", 3}};
+    for (const auto& t : times) {
+        dir.set_time(t.name, t.time * kDay);
+    }
+    CaseIllustrations c = case_in(dir);
+    ill_load_companions(c);
+    EXPECT_EQ(c.disability.block().MonthlyBenefit, 2000);
+    EXPECT_EQ(c.disability.file_name(), "DI_NEW.ASD");
+    EXPECT_EQ(c.disability.directory(), dir.dir());
+    EXPECT_EQ(c.ltc.Block.DailyBenefit, 200);
+    EXPECT_EQ(c.ltc_file_name.view(), "LTC_NEW.ASD");
+    EXPECT_EQ(c.ltc_directory.view(), dir.dir());
+}
+
+TEST(Companions, NoneFoundChangesNothing) {
+    TempDir dir;
+    dir.write("DI_AGE.ASD", disability_of("John Q. Sample", 50, 3000));
+    CaseIllustrations c = case_in(dir);
+    c.disability.set_file_name("KEEP");
+    c.ltc_file_name.set("KEEP.AST");
+    const CaseIllustrations before = c;
+    ill_load_companions(c);
+    EXPECT_EQ(c.disability, before.disability);
+    EXPECT_EQ(c.ltc, before.ltc);
+    EXPECT_EQ(c.ltc_file_name, before.ltc_file_name);
+}
+
+TEST(NewestLoaders, DisabilityTiesGoToTheFirstListed) {
+    TempDir dir;
+    dir.write("B.ASD", disability_of("X", 45, 2000));
+    dir.write("A.ASD", disability_of("Y", 45, 1000));
+    dir.write("C.ASD", disability_of("Z", 44, 3000));
+    dir.set_time("A.ASD", 5 * kDay);
+    dir.set_time("B.ASD", 5 * kDay);
+    dir.set_time("C.ASD", 6 * kDay);
+    DisabilityIllustration d;
+    ASSERT_TRUE(ill_load_newest_disability(d, 45, dir.dir()));
+    EXPECT_EQ(d.block().MonthlyBenefit, 1000);
+    EXPECT_EQ(d.file_name(), "A.ASD");
+    DisabilityIllustration none;
+    EXPECT_FALSE(ill_load_newest_disability(none, 30, dir.dir()));
+    EXPECT_EQ(none, DisabilityIllustration{});
+}
+
+TEST(NewestLoaders, LongTermCareOfTheLifeIssueAge) {
+    TempDir dir;
+    dir.write("A.AST", fixtures::ast_ltc_file(ltc_of("X", 45, 100)));
+    dir.write("B.ASD", fixtures::asd_ltc_file(ltc_of("X", 45, 200)));
+    dir.write("C.ASD", fixtures::asd_ltc_file(ltc_of("X", 50, 300)));
+    dir.set_time("A.AST", 3 * kDay + 60);
+    dir.set_time("B.ASD", 3 * kDay);
+    dir.set_time("C.ASD", 4 * kDay);
+    CaseIllustrations c;
+    c.life = fixtures::sample_life(45);
+    ASSERT_TRUE(ill_load_newest_ltc(c, dir.dir()));
+    EXPECT_EQ(c.ltc.Block.DailyBenefit, 100); // the same date, the later time
+    EXPECT_EQ(c.ltc_file_name.view(), "A.AST");
+    EXPECT_EQ(c.ltc_directory.view(), dir.dir());
+}
+
+TEST(HandoffDisability, RenamesLoadsAndResetsTheDestination) {
+    TempDir dir;
+    dir.write("C_AUTO_C.ASD", disability_of("John Q. Sample", 45, 2500));
+    CaseIllustrations c;
+    c.life = fixtures::sample_life(45);
+    c.disability.set_directory(dir.dir());
+    std::int16_t destination = 5;
+    ill_import_handoff_disability(c, destination, nullptr, "C:\\SUITE\\", "", kNow);
+    EXPECT_EQ(destination, 1);
+    EXPECT_EQ(c.disability.file_name(), "2B3C4D5E");
+    EXPECT_EQ(c.disability.block().MonthlyBenefit, 2500);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"2B3C4D5E.ASD"}));
+    std::int16_t printer = 3;
+    ill_import_handoff_disability(c, printer, nullptr, "C:\\SUITE\\", "", kNow);
+    EXPECT_EQ(printer, 3);
+}
+
+TEST(HandoffDisability, TheDirectoryComesFromThePathSearch) {
+    TempDir dir;
+    dir.write("C_AUTO_C.ASD", disability_of("John Q. Sample", 45, 2500));
+    std::string asked_template;
+    const PathSearch search = [&](std::string_view file, std::string_view templ,
+                                  std::string_view what) -> std::optional<std::string> {
+        asked_template = std::string(templ);
+        EXPECT_EQ(file, "C_AUTO_C.ASD");
+        EXPECT_EQ(what, "Illustration File");
+        return dir.dir();
+    };
+    CaseIllustrations c;
+    std::int16_t destination = 0;
+    ill_import_handoff_disability(c, destination, search, "C:\\SUITE\\", "", kNow);
+    EXPECT_EQ(asked_template, "EWQCBA");
+    EXPECT_EQ(c.disability.directory(), dir.dir());
+    EXPECT_EQ(c.disability.block().MonthlyBenefit, 2500);
+
+    const PathSearch nothing = [](std::string_view, std::string_view, std::string_view) {
+        return std::optional<std::string>();
+    };
+    CaseIllustrations d;
+    std::string path;
+    EXPECT_FALSE(ill_find_illustration_dir(d, "C_AUTO_C.ASD", path, true, nothing, "E:\\QRV\\"));
+    EXPECT_EQ(d.disability.directory(), "E:\\VORAND\\");
+}
+
+} // namespace
+} // namespace qrv

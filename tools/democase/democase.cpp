@@ -1,0 +1,108 @@
+// Generates the demo case's illustration files from the sources in assets/demo: the life
+// illustration (DEMO.ADT) in each of the four life formats, a disability illustration in the old
+// block layout and a long-term-care illustration in both block forms, all of one insured.
+//
+// usage: qrv_tools_democase SOURCE_DIR OUTPUT_DIR
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "source/fixtures/illustration_writers.h"
+#include "source/illustration/adt_format.h"
+#include "source/illustration/ast_blocks.h"
+#include "source/illustration/ast_fields.h"
+#include "source/illustration/host_files.h"
+#include "source/illustration/ilx_format.h"
+#include "source/illustration/ltc_illustration.h"
+#include "source/old_asd/disability_illustration.h"
+
+namespace {
+
+using qrv::fixtures::Bytes;
+
+bool write(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+int fail(const std::string& what) {
+    std::fprintf(stderr, "democase: %s\n", what.c_str());
+    return 1;
+}
+
+// The DISABIL block of the plan source: version, benefit to age, waiting days, benefit period,
+// monthly benefit, annual premium in cents.
+bool read_disability(std::span<const std::uint8_t> text, qrv::DisabilityBlock& block) {
+    qrv::TextLines lines(text);
+    if (!qrv::ill_ast_find_block(lines, "CLIENT1") || !qrv::ill_ast_skip_block(lines, "CLIENT1") ||
+        !qrv::ill_ast_find_block(lines, "DISABIL")) {
+        return false;
+    }
+    std::string line;
+    if (lines.next(line) != qrv::TextLines::Got::Line) {
+        return false;
+    }
+    qrv::AstFields f(line);
+    block.Version = f.parse_short();
+    block.BenefitToAge = f.parse_short();
+    block.WaitingDays = f.parse_short();
+    block.BenefitPeriodAge = f.parse_short();
+    block.MonthlyBenefit = f.parse_long();
+    block.AnnualPremiumCents = f.parse_long();
+    return f.valid();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        return fail("usage: qrv_tools_democase SOURCE_DIR OUTPUT_DIR");
+    }
+    const std::filesystem::path source = argv[1];
+    const std::filesystem::path output = argv[2];
+    std::error_code ec;
+    std::filesystem::create_directories(output, ec);
+
+    const qrv::FileBytes adt = qrv::read_whole_file((source / "DEMO.ADT").string());
+    const qrv::FileBytes plans = qrv::read_whole_file((source / "DEMOPLAN.AST").string());
+    if (!adt.ok || !plans.ok) {
+        return fail("cannot read the sources in " + source.string());
+    }
+    qrv::PolicyIllustration life;
+    if (!qrv::ill_parse_adt(adt.bytes, life, qrv::Messages::Show)) {
+        return fail("DEMO.ADT does not load");
+    }
+    life.Client.RiskClass.set("Preferred");
+    life.PremiumModeText.set("Annual");
+    qrv::LtcIllustration ltc;
+    if (!qrv::ltc_parse_file(plans.bytes, ltc, qrv::BlockForm::Text, qrv::Messages::Show)) {
+        return fail("DEMOPLAN.AST has no long-term-care plan");
+    }
+    qrv::DisabilityBlock disability;
+    if (!read_disability(plans.bytes, disability)) {
+        return fail("DEMOPLAN.AST has no disability plan");
+    }
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } files[] = {
+        {"DEMO.ILX", qrv::ill_encode_ilx(life, life.is_mec())},
+        {"DEMO.ASD", qrv::fixtures::asd_policy_file(life)},
+        {"DEMO.AST", qrv::fixtures::to_bytes(qrv::fixtures::ast_policy_file(life))},
+        {"DEMO.ADT", adt.bytes},
+        {"DEMODI.ASD", qrv::fixtures::old_asd_disability_file(life, disability)},
+        {"DEMOLTC.ASD", qrv::fixtures::asd_ltc_file(ltc)},
+        {"DEMOLTC.AST", plans.bytes},
+    };
+    for (const auto& f : files) {
+        if (!write(output / f.name, f.bytes)) {
+            return fail("cannot write " + (output / f.name).string());
+        }
+    }
+    return 0;
+}
