@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdio>
-#include <system_error>
 #include <vector>
 
+#include "lib/trap/trap.h"
 #include "source/handoff/dir_scan.h"
 #include "source/handoff/newest_loaders.h"
 #include "source/illustration/host_files.h"
@@ -55,7 +55,9 @@ HandoffPolicyResult ill_import_handoff_policy(PolicyIllustration& ill,
                                               std::string_view data_directory,
                                               std::uint32_t now_seconds) {
     HandoffPolicyResult result;
-    // A critical error met on the way ends the import with nothing more loaded.
+    // Under its own recovery point: a critical error answered by an abort ends the import with
+    // nothing more loaded, and the program goes on.
+    const TrapScope recovery;
     try {
         const std::string dir = ill.Directory.str();
         std::vector<DirEntry> found;
@@ -91,7 +93,7 @@ HandoffPolicyResult ill_import_handoff_policy(PolicyIllustration& ill,
         } else if (ill.FileName.empty()) {
             result.loaded = ill_load_newest_policy(ill, data_directory);
         }
-    } catch (const std::system_error&) {
+    } catch (const TrapAbort&) {
         result.loaded = false;
     }
     return result;
@@ -125,6 +127,7 @@ void ill_import_handoff_disability(CaseIllustrations& c, std::int16_t& output_de
     if (output_destination > 3) {
         output_destination = 1;
     }
+    const TrapScope recovery;
     try {
         std::string dir;
         if (ill_find_illustration_dir(c, "C_AUTO_C.ASD", dir, false, path_search,
@@ -140,7 +143,7 @@ void ill_import_handoff_disability(CaseIllustrations& c, std::int16_t& output_de
         } else {
             ill_load_newest_disability(c.disability, c.life.Client.Age, data_directory);
         }
-    } catch (const std::system_error&) {
+    } catch (const TrapAbort&) {
         // ended by a critical error: nothing more is loaded
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "lib/trap/trap.h"
 #include "source/fixtures/illustration_writers.h"
 #include "source/fixtures/sample_case.h"
 #include "source/fixtures/temp_dir.h"
@@ -283,6 +284,22 @@ TEST(HandoffDisability, TheDirectoryComesFromThePathSearch) {
     std::string path;
     EXPECT_FALSE(ill_find_illustration_dir(d, "C_AUTO_C.ASD", path, true, nothing, "E:\\QRV\\"));
     EXPECT_EQ(d.disability.directory(), "E:\\VORAND\\");
+}
+
+TEST(HandoffDisability, AnAbortOnTheWayEndsTheImportAndTheProgramGoesOn) {
+    const PathSearch aborting = [](std::string_view, std::string_view,
+                                   std::string_view) -> std::optional<std::string> {
+        trap_abort(); // "Drive not ready" answered with an abort
+    };
+    CaseIllustrations c;
+    c.disability.set_file_name("KEEP");
+    const DisabilityIllustration before = c.disability;
+    const int depth = trap_depth();
+    std::int16_t destination = 4;
+    ill_import_handoff_disability(c, destination, aborting, "C:\\SUITE\\", "", kNow);
+    EXPECT_EQ(c.disability, before);
+    EXPECT_EQ(destination, 1);
+    EXPECT_EQ(trap_depth(), depth);
 }
 
 } // namespace

@@ -18,23 +18,10 @@ double tolerance_round(double x) {
 }
 
 constexpr double kMin32 = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+// Checked against the 32-bit range below.
 constexpr double kMax32 = static_cast<double>(std::numeric_limits<std::int32_t>::max());
 
 } // namespace
-
-std::int32_t num_round_long(double x) {
-    if (std::isnan(x)) {
-        return 0;
-    }
-    const double r = tolerance_round(x);
-    if (r <= kMin32) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (r >= kMax32) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(r);
-}
 
 std::optional<std::int32_t> round_in_range(double x) {
     if (std::isnan(x)) {

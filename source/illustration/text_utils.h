@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "lib/text/txt_util.h"
+
 namespace qrv {
 
-// Rounds to a whole 32-bit number with the suite's tolerance: x + 0.5000001 (x - 0.5000001 for
-// negative x), truncated toward zero. Values beyond the 32-bit range are clamped to it and a NaN
-// gives 0, so no conversion is ever undefined.
-std::int32_t num_round_long(double x);
-
-// As num_round_long, but a value outside the 32-bit range (or a NaN) gives no result.
+// num_round_long (the suite's rounding, lib/text), but a value outside the 32-bit range (or a
+// NaN) gives no result.
 std::optional<std::int32_t> round_in_range(double x);
 
 // Removes leading and trailing white space (blank, tab, LF, VT, FF, CR).
