@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dos/dos_find.h"
 #include "source/illustration/host_files.h"
 
 namespace qrv {
@@ -88,6 +89,14 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name) {
 
 std::vector<DirEntry> scan_directory(std::string_view directory, std::string_view pattern) {
     std::vector<DirEntry> out;
+    if (is_dos_path(directory)) {
+        // The DOS names (short aliases for host names that are none) and DOS's times.
+        for (const dos::FindRecord& r :
+             dos::find_all(std::string(directory) + std::string(pattern), 0)) {
+            out.push_back({std::string(r.name_view()), r.date, r.time});
+        }
+        return out;
+    }
     std::error_code ec;
     std::filesystem::directory_iterator it(host_directory(directory), ec);
     if (ec) {

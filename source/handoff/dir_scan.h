@@ -26,7 +26,8 @@ inline bool is_newer(const DirEntry& a, const DirEntry& b) {
 bool dos_wildcard_match(std::string_view pattern, std::string_view name);
 
 // The regular files of a directory (as the records spell it: empty is the current directory)
-// that match the pattern, in a stable order (by name).
+// that match the pattern, in a stable order (by name). A DOS directory is searched with DOS's
+// find-first rules and names.
 std::vector<DirEntry> scan_directory(std::string_view directory, std::string_view pattern);
 
 // The entry of a file of the directory whose name equals `name` ignoring case.

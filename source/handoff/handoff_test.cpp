@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/trap/trap.h"
+#include "platform/dos/dos_drives.h"
 #include "source/fixtures/illustration_writers.h"
 #include "source/fixtures/sample_case.h"
 #include "source/fixtures/temp_dir.h"
@@ -8,6 +9,7 @@
 #include "source/handoff/handoff_import.h"
 #include "source/handoff/newest_loaders.h"
 #include "source/illustration/ilx_format.h"
+#include "source/illustration/load_by_extension.h"
 
 namespace qrv {
 namespace {
@@ -300,6 +302,36 @@ TEST(HandoffDisability, AnAbortOnTheWayEndsTheImportAndTheProgramGoesOn) {
     EXPECT_EQ(c.disability, before);
     EXPECT_EQ(destination, 1);
     EXPECT_EQ(trap_depth(), depth);
+}
+
+TEST(DosPaths, TheImportersWorkOnDosDirectories) {
+    TempDir dir;
+    dos::DriveConfig drives;
+    drives.roots[7] = dir.dir(); // H:
+    dos::configure(drives);
+    dir.write("c_auto_c.ilx", ill_encode_ilx(life_with_face(333), false));
+    PolicyIllustration p;
+    p.Directory.set("H:\\");
+    ASSERT_TRUE(ill_import_handoff_policy(p, "", kNow).loaded);
+    EXPECT_EQ(p.FaceAmount, 333);
+    EXPECT_EQ(p.FileName.view(), "2B3C4D5E.ILX");
+    EXPECT_TRUE(dir.exists("2B3C4D5E.ILX"));
+    EXPECT_FALSE(dir.exists("c_auto_c.ilx"));
+
+    // A host name that is no DOS name is listed and loaded under its short alias.
+    dir.write("policy for sample.ast", fixtures::ast_policy_file(life_with_face(444)));
+    dir.set_time("2B3C4D5E.ILX", 1 * kDay);
+    dir.set_time("policy for sample.ast", 2 * kDay);
+    PolicyIllustration q;
+    q.Directory.set("h:\\");
+    ASSERT_TRUE(ill_load_newest_policy(q, ""));
+    EXPECT_EQ(q.FaceAmount, 444);
+    EXPECT_LE(q.FileName.view().size(), 12u);
+    EXPECT_NE(q.FileName.view().find('~'), std::string_view::npos);
+    PolicyIllustration again;
+    EXPECT_TRUE(ill_load_by_extension("H:\\" + q.FileName.str(), again, Messages::Show));
+    EXPECT_EQ(again.FaceAmount, 444);
+    dos::configure(dos::config_from_environment());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/dos/dos_path.h"
+
 namespace qrv {
 
 namespace {
@@ -42,10 +44,21 @@ PathTranslator set_path_translator(PathTranslator t) {
     return std::exchange(translator(), std::move(t));
 }
 
+bool is_dos_path(std::string_view path) {
+    return (path.size() >= 2 && path[1] == ':') || path.find('\\') != std::string_view::npos;
+}
+
 std::string host_path(std::string_view record_path) {
     if (translator()) {
         return translator()(record_path);
     }
+    if (is_dos_path(record_path)) {
+        if (const auto target = dos::host_target(record_path)) {
+            return target->path;
+        }
+    }
+    // A host path as it stands; a DOS path that does not resolve stays as it is, so that opening
+    // it fails.
     return std::string(record_path);
 }
 

@@ -1,6 +1,7 @@
 // File access of the importers. Paths as the records hold them (a directory with its trailing
-// separator plus a file name) go through one translator to host paths; until the virtual DOS
-// layer is wired in, the translator is the identity.
+// separator plus a file name) go through one translator to host paths: a DOS path (with a drive
+// or a backslash) resolves through the virtual DOS drive table, any other path is a host path
+// (tests and tools). A translator can be set in place of this rule.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,10 @@ namespace qrv {
 
 using PathTranslator = std::function<std::string(std::string_view)>;
 
-// Sets the translator of record paths to host paths (empty: identity). Returns the old one.
+// True for a path with a drive ("C:") or a backslash.
+bool is_dos_path(std::string_view path);
+
+// Sets the translator of record paths to host paths (empty: the rule above). Returns the old one.
 PathTranslator set_path_translator(PathTranslator translator);
 std::string host_path(std::string_view record_path);
 
