@@ -87,7 +87,28 @@ void Console::present() {
     presented_version_ = state_.video.version();
 }
 
+void Console::end_tone_if_due() {
+    if (tone_end_ && state_.clock.ticks() >= *tone_end_) {
+        tone_end_.reset();
+        backend_->speaker(0);
+    }
+}
+
+void Console::backend_wait(WaitKind kind, std::optional<std::uint64_t> deadline) {
+    // A tone that ends before the wait does is switched off on the way.
+    while (tone_end_ && (!deadline || *deadline > *tone_end_)) {
+        backend_->wait(kind, tone_end_);
+        end_tone_if_due();
+        if (kind == WaitKind::key && !state_.keys.empty()) {
+            return;
+        }
+    }
+    backend_->wait(kind, deadline);
+    end_tone_if_due();
+}
+
 std::optional<input::KeyWord> Console::peek_key() {
+    end_tone_if_due();
     present_if_changed();
     if (state_.keys.empty()) {
         backend_->poll();
@@ -113,17 +134,19 @@ bool Console::wait_key(std::optional<std::uint32_t> ticks) {
     if (ticks) {
         deadline = state_.clock.ticks() + *ticks;
     }
-    backend_->wait(WaitKind::key, deadline);
+    backend_wait(WaitKind::key, deadline);
     return !state_.keys.empty();
 }
 
 bool Console::break_pending() {
+    end_tone_if_due();
     present_if_changed();
     backend_->poll();
     return state_.keys.break_pending();
 }
 
 bool Console::take_break() {
+    end_tone_if_due();
     present_if_changed();
     backend_->poll();
     return state_.keys.take_break();
@@ -131,16 +154,34 @@ bool Console::take_break() {
 
 void Console::wait_ticks(std::uint32_t n) {
     present_if_changed();
-    backend_->wait(WaitKind::time, state_.clock.ticks() + n);
+    backend_wait(WaitKind::time, state_.clock.ticks() + n);
 }
 
 void Console::speaker_on(std::uint32_t frequency) {
     present_if_changed();
+    tone_end_.reset();
     backend_->speaker(frequency);
 }
 
 void Console::speaker_off() {
+    tone_end_.reset();
     backend_->speaker(0);
+}
+
+void Console::tone(std::uint32_t frequency, std::uint32_t ticks) {
+    speaker_on(frequency);
+    tone_end_ = state_.clock.ticks() + ticks;
+    end_tone_if_due();
+}
+
+void Console::write_teletype(std::string_view bytes) {
+    for (char c : bytes) {
+        if (c == '\a') {
+            tone(kBellFrequency, kBellTicks);
+        } else {
+            state_.video.text().write_teletype(static_cast<std::uint8_t>(c));
+        }
+    }
 }
 
 void Console::beep(std::uint32_t frequency, std::uint32_t ticks) {

@@ -58,10 +58,19 @@ public:
     clock::WallTime wall_time() const { return state_.clock.wall_time(); }
     void wait_ticks(std::uint32_t n);
 
-    // Speaker. beep is on, wait_ticks(ticks), off.
+    // Speaker. beep is on, wait_ticks(ticks), off. tone starts a tone that ends by itself after
+    // `ticks` ticks: the console switches it off in the first wait, poll or break check that
+    // reaches its end (a wait is split there), or when another tone or speaker call comes.
     void speaker_on(std::uint32_t frequency);
     void speaker_off();
     void beep(std::uint32_t frequency, std::uint32_t ticks);
+    void tone(std::uint32_t frequency, std::uint32_t ticks);
+
+    // Console output (the CON device): each byte through the text screen's teletype (CR, LF and
+    // BS move the cursor, the page scrolls at the bottom), BEL as a short tone.
+    void write_teletype(std::string_view bytes);
+    static constexpr std::uint32_t kBellFrequency = 896;
+    static constexpr std::uint32_t kBellTicks = 9;
 
     // Records the screen under a name (headless runs write snapshot files; others do nothing).
     void snapshot(std::string_view name);
@@ -72,11 +81,14 @@ public:
 
 private:
     void present_if_changed();
+    void end_tone_if_due();
+    void backend_wait(WaitKind kind, std::optional<std::uint64_t> deadline);
 
     ConsoleState state_;
     std::unique_ptr<Backend> backend_;
     std::uint64_t presented_version_ = ~std::uint64_t{0};
     bool finished_ = false;
+    std::optional<std::uint64_t> tone_end_;
 };
 
 } // namespace qrv::console

@@ -174,6 +174,24 @@ TEST_F(Headless, BeepsGoToTheSoundLog) {
     EXPECT_EQ(con->ticks(), 6u);
 }
 
+TEST_F(Headless, TonesEndByThemselvesInsideLaterWaits) {
+    auto con = start("wait:10 \"k\"");
+    con->tone(880, 3);
+    EXPECT_EQ(con->read_key(), chr('k')); // the key wait is split where the tone ends
+    con->tone(440, 50);
+    con->wait_ticks(2);
+    con->tone(660, 0); // a new tone ends the one before
+    con->tone(220, 4);
+    con->speaker_off();
+    con->write_teletype("ab\r\nc\a");
+    con->wait_ticks(20);
+    EXPECT_EQ(read("sound.log"), "880 3\n440 2\n660 0\n220 0\n896 9\n");
+    EXPECT_EQ(con->video().text().cell(0, 0), video::make_cell('a', 0x07));
+    EXPECT_EQ(con->video().text().cell(1, 0), video::make_cell('c', 0x07));
+    EXPECT_EQ(con->video().text().cursor_row(), 1);
+    EXPECT_EQ(con->video().text().cursor_col(), 1);
+}
+
 TEST_F(Headless, FinishWritesTheExitSnapshotOnce) {
     auto con = start("");
     con->video().text().set_cell(3, 3, video::make_cell('E', 0x07));
