@@ -7,6 +7,7 @@
 
 #include "platform/console/builtin_backends.h"
 #include "platform/console/headless_backend.h"
+#include "platform/video/shared_video.h"
 
 namespace qrv::console {
 
@@ -56,13 +57,20 @@ Console& Console::instance() {
         }
         // Never destroyed: exit routines of the program may still use the screen after the
         // console has finished.
-        g_instance = new Console(it->second);
+        g_instance = new Console(it->second, true);
         std::atexit(finish_instance);
     }
     return *g_instance;
 }
 
-Console::Console(const BackendFactory& factory) : backend_(factory(state_)) {}
+Console::Console(const BackendFactory& factory, bool inherit_screen) {
+    if (inherit_screen) {
+        if (video::VideoMemory* memory = video::shared_video_memory()) {
+            state_.video.attach(memory);
+        }
+    }
+    backend_ = factory(state_);
+}
 
 Console::~Console() {
     finish();

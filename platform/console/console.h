@@ -26,7 +26,9 @@ public:
     static Console& instance();
 
     // A console of its own on the given backend (tests; the instance above is made this way).
-    explicit Console(const BackendFactory& factory);
+    // With `inherit_screen` the video memory is the process's shared one, which the program
+    // before (across exec) left and the next program will find.
+    explicit Console(const BackendFactory& factory, bool inherit_screen = false);
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;

@@ -11,27 +11,56 @@ bool inside(int row, int col) {
 }
 } // namespace
 
+void reset_text_memory(TextMemory& m) {
+    m.cells.fill(kBlankCell);
+    m.cursor_row = 0;
+    m.cursor_col = 0;
+    m.cursor_shape = kCursorColour;
+}
+
+TextScreen::TextScreen() : own_(std::make_unique<TextMemory>()), m_(own_.get()) {
+    reset_text_memory(*m_);
+}
+
+TextScreen::TextScreen(const TextScreen& other)
+    : own_(std::make_unique<TextMemory>(*other.m_)), m_(own_.get()), version_(other.version_) {}
+
+TextScreen& TextScreen::operator=(const TextScreen& other) {
+    if (this != &other) {
+        *m_ = *other.m_;
+        ++version_;
+    }
+    return *this;
+}
+
+void TextScreen::attach(TextMemory* memory) {
+    m_ = memory;
+    own_.reset();
+    ++version_;
+}
+
 Cell TextScreen::cell(int row, int col) const {
-    return inside(row, col) ? cells_[static_cast<std::size_t>(row * kTextCols + col)] : kBlankCell;
+    return inside(row, col) ? m_->cells[static_cast<std::size_t>(row * kTextCols + col)]
+                            : kBlankCell;
 }
 
 void TextScreen::set_cell(int row, int col, Cell c) {
     if (!inside(row, col)) {
         return;
     }
-    cells_[static_cast<std::size_t>(row * kTextCols + col)] = c;
+    m_->cells[static_cast<std::size_t>(row * kTextCols + col)] = c;
     ++version_;
 }
 
 void TextScreen::set_cursor(int row, int col) {
-    cursor_row_ = row;
-    cursor_col_ = col;
+    m_->cursor_row = row;
+    m_->cursor_col = col;
     ++version_;
 }
 
 std::uint16_t TextScreen::set_cursor_shape(std::uint16_t shape) {
-    std::uint16_t old = cursor_shape_;
-    cursor_shape_ = shape;
+    std::uint16_t old = m_->cursor_shape;
+    m_->cursor_shape = shape;
     ++version_;
     return old;
 }
@@ -39,16 +68,16 @@ std::uint16_t TextScreen::set_cursor_shape(std::uint16_t shape) {
 int TextScreen::cursor_offset() const {
     // A column past the line end addresses the cells that follow in the page, as the adapter's
     // memory does; anything before the first or after the last cell is outside.
-    if (cursor_row_ < 0 || cursor_col_ < 0) {
+    if (m_->cursor_row < 0 || m_->cursor_col < 0) {
         return -1;
     }
-    long offset = static_cast<long>(cursor_row_) * kTextCols + cursor_col_;
+    long offset = static_cast<long>(m_->cursor_row) * kTextCols + m_->cursor_col;
     return offset < kTextCells ? static_cast<int>(offset) : -1;
 }
 
 Cell TextScreen::read_at_cursor() const {
     int off = cursor_offset();
-    return off < 0 ? kBlankCell : cells_[static_cast<std::size_t>(off)];
+    return off < 0 ? kBlankCell : m_->cells[static_cast<std::size_t>(off)];
 }
 
 void TextScreen::write_char_attr(std::uint8_t ch, std::uint8_t attr, int n) {
@@ -58,7 +87,7 @@ void TextScreen::write_char_attr(std::uint8_t ch, std::uint8_t attr, int n) {
     }
     int end = std::min(kTextCells, off + std::min(n, kTextCells));
     for (int i = off; i < end; ++i) {
-        cells_[static_cast<std::size_t>(i)] = make_cell(ch, attr);
+        m_->cells[static_cast<std::size_t>(i)] = make_cell(ch, attr);
     }
     ++version_;
 }
@@ -70,7 +99,7 @@ void TextScreen::write_char(std::uint8_t ch, int n) {
     }
     int end = std::min(kTextCells, off + std::min(n, kTextCells));
     for (int i = off; i < end; ++i) {
-        auto& c = cells_[static_cast<std::size_t>(i)];
+        auto& c = m_->cells[static_cast<std::size_t>(i)];
         c = make_cell(ch, cell_attr(c));
     }
     ++version_;
@@ -78,12 +107,12 @@ void TextScreen::write_char(std::uint8_t ch, int n) {
 
 void TextScreen::write_char_advance(std::uint8_t ch) {
     write_char(ch, 1);
-    set_cursor(cursor_row_, cursor_col_ + 1);
+    set_cursor(m_->cursor_row, m_->cursor_col + 1);
 }
 
 void TextScreen::write_teletype(std::uint8_t ch) {
-    int row = std::clamp(cursor_row_, 0, kTextRows - 1);
-    int col = std::clamp(cursor_col_, 0, kTextCols - 1);
+    int row = std::clamp(m_->cursor_row, 0, kTextRows - 1);
+    int col = std::clamp(m_->cursor_col, 0, kTextCols - 1);
     switch (ch) {
     case 7:
         return;
@@ -97,7 +126,7 @@ void TextScreen::write_teletype(std::uint8_t ch) {
         ++row;
         break;
     default: {
-        auto& c = cells_[static_cast<std::size_t>(row * kTextCols + col)];
+        auto& c = m_->cells[static_cast<std::size_t>(row * kTextCols + col)];
         c = make_cell(ch, cell_attr(c));
         if (++col == kTextCols) {
             col = 0;
@@ -108,7 +137,8 @@ void TextScreen::write_teletype(std::uint8_t ch) {
     }
     if (row == kTextRows) {
         row = kTextRows - 1;
-        scroll(CellRect{}, 1, cell_attr(cells_[static_cast<std::size_t>(row * kTextCols + col)]));
+        scroll(CellRect{}, 1,
+               cell_attr(m_->cells[static_cast<std::size_t>(row * kTextCols + col)]));
     }
     set_cursor(row, col);
 }
@@ -125,7 +155,7 @@ void TextScreen::scroll(CellRect r, int lines, std::uint8_t attr) {
     const Cell blank = make_cell(' ', attr);
     const int shift = std::abs(lines) >= height ? 0 : lines;
     auto row_span = [&](int row) {
-        return cells_.begin() + static_cast<std::ptrdiff_t>(row * kTextCols + r.left);
+        return m_->cells.begin() + static_cast<std::ptrdiff_t>(row * kTextCols + r.left);
     };
     const int width = r.right - r.left + 1;
     if (shift > 0) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace qrv::video {
 
@@ -44,25 +45,43 @@ struct CellRect {
     int right = kTextCols - 1;
 };
 
+// What the adapter keeps of a text screen: the cells and the cursor. A TextScreen owns one, or
+// works in one that lives elsewhere (memory that outlasts the process across exec).
+struct TextMemory {
+    std::array<Cell, kTextCells> cells;
+    std::int32_t cursor_row;
+    std::int32_t cursor_col;
+    std::uint16_t cursor_shape;
+};
+
+// A blank screen: spaces in attribute 07, cursor home, the colour adapter's cursor.
+void reset_text_memory(TextMemory& m);
+
 class TextScreen {
 public:
-    TextScreen() { clear(0x07); }
+    TextScreen();
+    // Copies hold their own memory with the same contents.
+    TextScreen(const TextScreen& other);
+    TextScreen& operator=(const TextScreen& other);
+
+    // From now on works in `memory` (kept alive by the caller), showing what it holds.
+    void attach(TextMemory* memory);
 
     // Direct cell access by row and column; outside the page reads give kBlankCell and writes are
     // dropped.
     Cell cell(int row, int col) const;
     void set_cell(int row, int col, Cell c);
-    const std::array<Cell, kTextCells>& cells() const { return cells_; }
+    const std::array<Cell, kTextCells>& cells() const { return m_->cells; }
 
     // Cursor. The position is stored as given (the BIOS does no bounds check); writes at a
     // position outside the page are clipped.
     void set_cursor(int row, int col);
-    int cursor_row() const { return cursor_row_; }
-    int cursor_col() const { return cursor_col_; }
+    int cursor_row() const { return m_->cursor_row; }
+    int cursor_col() const { return m_->cursor_col; }
     // Returns the previous shape.
     std::uint16_t set_cursor_shape(std::uint16_t shape);
-    std::uint16_t cursor_shape() const { return cursor_shape_; }
-    bool cursor_visible() const { return !cursor_shape_hidden(cursor_shape_); }
+    std::uint16_t cursor_shape() const { return m_->cursor_shape; }
+    bool cursor_visible() const { return !cursor_shape_hidden(m_->cursor_shape); }
 
     // The cell at the cursor (BIOS read character and attribute).
     Cell read_at_cursor() const;
@@ -92,10 +111,10 @@ private:
     // Offset of the cursor in the page, or -1 when it lies outside.
     int cursor_offset() const;
 
-    std::array<Cell, kTextCells> cells_{};
-    int cursor_row_ = 0;
-    int cursor_col_ = 0;
-    std::uint16_t cursor_shape_ = kCursorColour;
+    Cell& at(int offset) { return m_->cells[static_cast<std::size_t>(offset)]; }
+
+    std::unique_ptr<TextMemory> own_;
+    TextMemory* m_;
     std::uint64_t version_ = 0;
 };
 

@@ -145,6 +145,53 @@ TEST(TextScreen, CursorShapeHiddenByBitFiveOfTheStartLine) {
     }
 }
 
+TEST(TextScreen, AttachedMemoryIsShownAndWrittenAndCopiesAreIndependent) {
+    TextMemory memory;
+    reset_text_memory(memory);
+    memory.cells[5] = make_cell('m', 0x4F);
+    memory.cursor_row = 3;
+    TextScreen s;
+    s.set_cell(0, 0, make_cell('x', 0x07));
+    const std::uint64_t before = s.version();
+    s.attach(&memory);
+    EXPECT_NE(s.version(), before);
+    EXPECT_EQ(s.cell(0, 5), make_cell('m', 0x4F));
+    EXPECT_EQ(s.cell(0, 0), kBlankCell);
+    EXPECT_EQ(s.cursor_row(), 3);
+    s.set_cell(1, 1, make_cell('w', 0x70));
+    EXPECT_EQ(memory.cells[81], make_cell('w', 0x70));
+    TextScreen copy = s;
+    copy.set_cell(1, 1, make_cell('c', 0x07));
+    EXPECT_EQ(memory.cells[81], make_cell('w', 0x70));
+    s = copy; // assignment writes the contents into the attached memory
+    EXPECT_EQ(memory.cells[81], make_cell('c', 0x07));
+}
+
+TEST(Video, AttachTakesOverTheModeAndScreenLeftBehind) {
+    VideoMemory left{};
+    left.mode = kModeText80Grey;
+    reset_text_memory(left.text);
+    left.text.cells[12 * 80 + 79] = make_cell(' ', 0x1E);
+    Video v;
+    v.attach(&left);
+    EXPECT_EQ(v.mode(), kModeText80Grey);
+    EXPECT_EQ(cell_attr(v.text().cell(12, 79)), 0x1E);
+    v.set_mode(kModeText80Colour);
+    EXPECT_EQ(left.mode, kModeText80Colour);
+    EXPECT_EQ(left.text.cells[12 * 80 + 79], kBlankCell);
+
+    // A graphics mode left behind: its pixels were not kept, so the text mode starts clear.
+    VideoMemory graphics_left{};
+    graphics_left.mode = kModeVga640x480;
+    reset_text_memory(graphics_left.text);
+    graphics_left.text.cells[0] = make_cell('g', 0x07);
+    Video w;
+    w.attach(&graphics_left);
+    EXPECT_EQ(w.mode(), kModeText80Colour);
+    EXPECT_EQ(w.text().cell(0, 0), kBlankCell);
+    EXPECT_EQ(graphics_left.mode, kModeText80Colour);
+}
+
 TEST(Video, ModesClearKeepAndRefuse) {
     Video v;
     EXPECT_EQ(v.mode(), kModeText80Colour);

@@ -25,6 +25,19 @@ Video::Video(Adapter adapter)
     text_.set_cursor_shape(adapter == Adapter::monochrome ? kCursorMono : kCursorColour);
 }
 
+void Video::attach(VideoMemory* memory) {
+    const std::uint8_t left = memory->mode;
+    text_.attach(&memory->text);
+    memory_ = memory;
+    const std::uint8_t own = adapter_ == Adapter::monochrome ? kModeText80Mono : kModeText80Colour;
+    if (!is_text_mode(left) || (left == kModeText80Mono) != (adapter_ == Adapter::monochrome)) {
+        set_mode(own);
+    } else {
+        mode_ = left;
+        ++mode_version_;
+    }
+}
+
 bool Video::set_mode(std::uint8_t requested) {
     const bool keep = (requested & kModeKeepContents) != 0;
     const std::uint8_t mode = requested & 0x7F;
@@ -48,6 +61,9 @@ bool Video::set_mode(std::uint8_t requested) {
         return false;
     }
     mode_ = mode;
+    if (memory_ != nullptr) {
+        memory_->mode = mode;
+    }
     ++mode_version_;
     return true;
 }

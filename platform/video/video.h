@@ -31,9 +31,21 @@ constexpr bool is_text_mode(std::uint8_t mode) {
 // The geometry of a graphics mode, or nothing for text modes and modes we do not offer.
 std::optional<GraphicsGeometry> graphics_geometry(std::uint8_t mode);
 
+// What outlasts a program across exec, as the adapter's memory does under DOS: the video mode
+// and the text screen.
+struct VideoMemory {
+    std::uint8_t mode;
+    TextMemory text;
+};
+
 class Video {
 public:
     explicit Video(Adapter adapter = Adapter::colour);
+
+    // From now on keeps the mode and the text screen in `memory` (kept alive by the caller),
+    // taking over what it holds: the screen the program before this one left. A graphics mode
+    // left there (whose pixels are not kept) becomes the adapter's text mode, cleared.
+    void attach(VideoMemory* memory);
 
     // BIOS set video mode: the text modes 2, 3 and 7 and the graphics modes above. The screen of
     // the new mode is cleared (unless kModeKeepContents is set) and the cursor goes home with the
@@ -58,6 +70,7 @@ public:
 private:
     Adapter adapter_;
     std::uint8_t mode_;
+    VideoMemory* memory_ = nullptr;
     std::uint64_t mode_version_ = 0;
     TextScreen text_;
     GraphicsScreen graphics_;

@@ -3,7 +3,8 @@
 //   Esc        ends (exit code 0)
 //   b          beeps (880 Hz, 3 ticks)
 //   e          runs the program again by exec (the key script carries on into it)
-// Options: --run=N (shown on the screen; exec passes N + 1), --pidfile=PATH.
+// Options: --run=N (shown on the screen; exec passes N + 1), --pidfile=PATH. The screen also
+// shows the attribute the program found at row 12, column 79 when it started.
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +31,7 @@ void put_text(TextScreen& s, int row, int col, const std::string& text, std::uin
     }
 }
 
-void draw_frame(TextScreen& s, int run) {
+void draw_frame(TextScreen& s, int run, std::uint8_t start_attr) {
     s.clear(kFrame);
     for (int c = 1; c < 79; ++c) {
         s.set_cell(0, c, qrv::video::make_cell(0xCD, kFrame));
@@ -49,7 +50,9 @@ void draw_frame(TextScreen& s, int run) {
     s.set_cell(4, 79, qrv::video::make_cell(0xB6, kFrame));
     put_text(s, 0, 34, " Key echo ", kTitle);
     put_text(s, 1, 2, "Type keys. Esc ends, b beeps, e runs the program again.", kFrame);
-    put_text(s, 2, 2, "Run " + std::to_string(run), kFrame);
+    char start[48];
+    std::snprintf(start, sizeof start, "Run %d, start attribute %02X", run, start_attr);
+    put_text(s, 2, 2, start, kFrame);
     // The 16 colours on black, and blinking text.
     for (int i = 0; i < 16; ++i) {
         s.set_cell(3, 2 + i,
@@ -86,7 +89,10 @@ int main(int argc, char** argv) {
     }
     Console& con = Console::instance();
     TextScreen& s = con.video().text();
-    draw_frame(s, run);
+    // As the library does at start: the attribute of the cell at row 12, column 79, which is
+    // what the program before left on the screen.
+    s.set_cursor(12, 79);
+    draw_frame(s, run, qrv::video::cell_attr(s.read_at_cursor()));
     s.set_cursor_shape(qrv::video::kCursorColour);
     s.set_cursor(kFirstLine, 2);
     int line = kFirstLine;

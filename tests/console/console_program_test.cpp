@@ -61,13 +61,15 @@ protected:
 
     // Runs the program headless with the script in a snapshot folder of its own; returns the
     // exit code.
-    int run_headless(const std::string& script, const fs::path& snapdir) {
+    int run_headless(const std::string& script, const fs::path& snapdir,
+                     const std::vector<std::string>& extra_env = {}) {
         fs::create_directories(snapdir);
         const fs::path keys = dir_ / "keys";
         std::ofstream(keys) << script;
         std::vector<std::string> env = {"QRV_DISPLAY=headless", "QRV_KEYS=" + keys.string(),
                                         "QRV_SNAPDIR=" + snapdir.string(),
                                         "QRV_CLOCK=2024-05-01T09:00:00"};
+        env.insert(env.end(), extra_env.begin(), extra_env.end());
         for (char** e = environ; *e != nullptr; ++e) {
             if (std::strncmp(*e, "QRV_", 4) != 0) {
                 env.emplace_back(*e);
@@ -115,6 +117,7 @@ TEST_F(ProgramTest, HeadlessRunShowsTheFrameAndEchoesTheScriptedKeys) {
     EXPECT_NE(screen[10].find("F1       word 3B00 code 187 tick 36"), std::string::npos);
     EXPECT_NE(screen[11].find("Esc      word 011B code  27"), std::string::npos);
     EXPECT_FALSE(fs::exists(snaps / "exhausted.txt"));
+    EXPECT_NE(screen[2].find("Run 1, start attribute 07"), std::string::npos);
 }
 
 TEST_F(ProgramTest, HeadlessRunsAreDeterministic) {
@@ -143,10 +146,23 @@ TEST_F(ProgramTest, ScriptCarriesOnAcrossExec) {
     ASSERT_EQ(run_headless("\"a\" wait:10 \"e\" wait:8 \"z\" Esc", snaps), 0);
     const auto screen = lines_of(read_file(snaps / "exit.txt"));
     ASSERT_EQ(screen.size(), 25u);
-    EXPECT_NE(screen[2].find("Run 2"), std::string::npos);
+    // The second run found the screen the first left (its frame colour at row 12, column 79).
+    EXPECT_NE(screen[2].find("Run 2, start attribute 1F"), std::string::npos);
     // The second run starts with the key after "e", at the tick the first run reached.
     EXPECT_NE(screen[6].find("'z'      word 2C7A code 122 tick 18"), std::string::npos);
     EXPECT_EQ(read_file(snaps / "exit.txt").find("'a'"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ScreenHandOnThatIsNotOursIsIgnored) {
+    for (const char* bad :
+         {"QRV_SCREEN_FD=0", "QRV_SCREEN_FD=2", "QRV_SCREEN_FD=x", "QRV_SCREEN_FD=99"}) {
+        const fs::path snaps = dir_ / "snaps";
+        fs::remove_all(snaps);
+        ASSERT_EQ(run_headless("Esc", snaps, {bad}), 0) << bad;
+        EXPECT_NE(lines_of(read_file(snaps / "exit.txt"))[2].find("Run 1, start attribute 07"),
+                  std::string::npos)
+            << bad;
+    }
 }
 
 TEST_F(ProgramTest, BadScriptIsReportedWithItsLine) {
