@@ -34,6 +34,10 @@ volatile sig_atomic_t g_continued = 0;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+// Signals after which no program goes on: the terminal is put back even when another handler
+// is in place (the abort handler of the library, a sanitizer's crash report), which then runs.
+constexpr int kChainedSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGILL};
+struct sigaction g_previous[NSIG];
 
 void restore_from_handler() {
     if (g_armed) {
@@ -43,10 +47,25 @@ void restore_from_handler() {
     }
 }
 
-void on_fatal_signal(int sig) {
+void on_fatal_signal(int sig, siginfo_t* info, void* context) {
     restore_from_handler();
+    const struct sigaction& previous = g_previous[sig];
+    if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+        previous.sa_sigaction(sig, info, context);
+    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(sig);
+    }
     ::signal(sig, SIG_DFL);
     ::raise(sig);
+}
+
+bool chained(int sig) {
+    for (int c : kChainedSignals) {
+        if (c == sig) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void on_resize(int) {
@@ -60,12 +79,18 @@ void install_handlers() {
     for (int sig : kFatalSignals) {
         struct sigaction old {};
         ::sigaction(sig, nullptr, &old);
-        // Signals the program ignores or handles itself are left to it.
-        if (old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO) != 0) {
+        const bool unhandled = old.sa_handler == SIG_DFL && (old.sa_flags & SA_SIGINFO) == 0;
+        if (old.sa_sigaction == on_fatal_signal) {
+            continue; // installed already
+        }
+        // Other signals the program ignores or handles itself are left to it.
+        if (!unhandled && !(chained(sig) && old.sa_handler != SIG_IGN)) {
             continue;
         }
+        g_previous[sig] = old;
         struct sigaction sa {};
-        sa.sa_handler = on_fatal_signal;
+        sa.sa_sigaction = on_fatal_signal;
+        sa.sa_flags = SA_SIGINFO;
         sigemptyset(&sa.sa_mask);
         ::sigaction(sig, &sa, nullptr);
     }
@@ -283,6 +308,7 @@ void TerminalBackend::read_input(long long timeout_ns) {
     }
     int r = ::ppoll(&p, 1, tsp, nullptr);
     std::vector<input::KeyWord> words;
+    bool gone = false;
     if (r > 0 && (p.revents & POLLIN) != 0) {
         std::uint8_t buf[256];
         ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -290,10 +316,12 @@ void TerminalBackend::read_input(long long timeout_ns) {
             decoder_.feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), words);
             last_byte_ns_ = clock::monotonic_nanoseconds();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-            p.revents |= POLLHUP;
+            gone = true; // readable but nothing to read: the other side hung up
         }
+    } else if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        gone = true;
     }
-    if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (p.revents & POLLIN) == 0) {
+    if (gone) {
         // The terminal went away: no key can come any more.
         finish();
         std::fprintf(stderr, "terminal: the terminal is gone\n");

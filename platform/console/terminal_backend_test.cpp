@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -157,6 +158,61 @@ TEST_F(Pty, SettingsHandedOnThroughExecAreTheOnesRestored) {
     start();
     backend_->finish();
     EXPECT_EQ(current().c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
+}
+
+void hang_up_and_wait() {
+    int master = -1;
+    int slave = -1;
+    ::openpty(&master, &slave, nullptr, nullptr, nullptr);
+    ConsoleState state;
+    TerminalOptions o;
+    o.fd = slave;
+    o.own_signals = false;
+    TerminalBackend backend(state, o);
+    ::close(master);
+    backend.wait(WaitKind::key, std::nullopt);
+    std::exit(0);
+}
+
+// The other side going away ends the program instead of leaving it waiting for ever.
+TEST(TerminalDeath, HangupEndsTheProgram) {
+    EXPECT_EXIT(hang_up_and_wait(), ::testing::ExitedWithCode(3), "terminal is gone");
+}
+
+int g_abort_fd = -1;
+tcflag_t g_abort_lflag = 0;
+
+// Like the library's abort handler: ends the program with exit code 3, here 4 when the terminal
+// was not put back before it ran.
+extern "C" void library_abort_handler(int) {
+    termios t{};
+    ::tcgetattr(g_abort_fd, &t);
+    ::_exit((t.c_lflag & ICANON) == (g_abort_lflag & ICANON) ? 3 : 4);
+}
+
+void abort_with_terminal_raw() {
+    ::unsetenv(kTerminalStateVariable);
+    int master = -1;
+    int slave = -1;
+    ::openpty(&master, &slave, nullptr, nullptr, nullptr);
+    termios t{};
+    ::tcgetattr(slave, &t);
+    t.c_lflag |= ICANON;
+    ::tcsetattr(slave, TCSANOW, &t);
+    g_abort_fd = master;
+    g_abort_lflag = t.c_lflag;
+    ::signal(SIGABRT, library_abort_handler); // installed before the console, as at start-up
+    ConsoleState state;
+    TerminalOptions o;
+    o.fd = slave;
+    o.own_signals = true;
+    TerminalBackend backend(state, o);
+    ::raise(SIGABRT);
+    std::exit(0);
+}
+
+TEST(TerminalDeath, AbortPutsTheTerminalBackBeforeTheHandlerInPlaceRuns) {
+    EXPECT_EXIT(abort_with_terminal_raw(), ::testing::ExitedWithCode(3), "");
 }
 
 TEST(TerminalSettings, TextFormRoundTripsAndRejectsDamage) {
