@@ -72,10 +72,11 @@ int decode_pcx(std::span<const std::uint8_t> data, Bitmap& out, PcxHeader* heade
     const int w = h.width();
     const int ht = h.height();
     const std::size_t line = static_cast<std::size_t>(h.bytes_per_line) * h.planes;
-    // Every run byte pair gives at most 63 bytes: a stream too short for the picture is
-    // refused before anything is allocated for it.
+    // A run byte pair gives at most 63 bytes and a single byte one: a stream too short for the
+    // picture is refused before anything is allocated for it.
     const std::size_t total = line * static_cast<std::size_t>(ht);
-    if (data.size() - pcx_header_size < 2 * ((total + 62) / 63)) {
+    const std::size_t stream = data.size() - pcx_header_size;
+    if (63 * (stream / 2) + stream % 2 < total) {
         return err_bad_file;
     }
     std::vector<std::uint8_t> raw(line);
