@@ -257,7 +257,7 @@ void menu_bar_run(BarMenuItem* first) {
     list.key = [count](void*, int i) { return bar_key(i, count); };
     list_run(&list, 0);
     // A key that left the list closed the window already; anything else leaves it to close here.
-    if (w.state & WIN_OPEN) {
+    if (win_is_open(&w)) {
         win_close();
         win_free(&w);
     }

@@ -258,11 +258,12 @@ int run_list(PickList* list, int start, bool sparse) {
     if (!list) {
         return start;
     }
-    const int saved = g_list_sel;
+    struct KeepSelection {
+        int saved = g_list_sel;
+        ~KeepSelection() { g_list_sel = saved; }
+    } keep;
     vid_set_cursor_shape(CURSOR_HIDDEN);
-    const int result = ListRun(*list, start, sparse).run();
-    g_list_sel = saved;
-    return result;
+    return ListRun(*list, start, sparse).run();
 }
 
 } // namespace

@@ -113,7 +113,7 @@ void win_progress_open() {
 }
 
 void win_progress_close() {
-    if ((g_progress_window.state & WIN_OPEN) && win_top() == &g_progress_window) {
+    if (win_is_open(&g_progress_window) && win_top() == &g_progress_window) {
         win_error(win_close());
         win_error(win_free(&g_progress_window));
     }

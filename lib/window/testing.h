@@ -4,12 +4,24 @@
 
 #include "lib/bios/heap_budget.h"
 #include "lib/bios/testing.h"
+#include "lib/window/message_box.h"
 #include "lib/window/screen_settings.h"
 #include "lib/window/window.h"
 
 #include <string>
 
 namespace qrv {
+
+// The BIOS key word of a library key code (codes from 128 are scan code + 128).
+inline uint16_t key_word(unsigned code) {
+    return static_cast<uint16_t>(code < 128 ? code : (code - 128) << 8);
+}
+
+// The text without its trailing blanks.
+inline std::string trimmed(std::string t) {
+    const size_t end = t.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : t.substr(0, end + 1);
+}
 
 struct ScreenFixture {
     bios::ScopedMemoryPort port;
@@ -18,7 +30,16 @@ struct ScreenFixture {
     const ClientConfig saved_config = g_config;
 
     ScreenFixture() {
+        // The library's own window records start closed, whatever an earlier test left.
+        for (Window* w : {&g_msg_window, &g_progress_window}) {
+            w->state = 0;
+            w->save_slot = 0;
+        }
         display_type = DISPLAY_MONO;
+        g_config.colour_screen = 0x07;
+        g_config.colour_backdrop = 0x07;
+        g_config.colour_popup = g_config.colour_bar_menu = 0x70;
+        g_config.colour_message = g_config.colour_help_box = 0x70;
         heap_set_budget(-1);
     }
     ~ScreenFixture() {

@@ -33,6 +33,20 @@ uint8_t colour_of(const Window& w) {
     return static_cast<uint8_t>(w.colour ? *w.colour : 0x07);
 }
 
+// Open and on the stack (a record whose state says open but that is not stacked was left behind
+// by a stack that was forgotten, and counts as closed).
+bool is_open(const Window& w) {
+    if (!(w.state & WIN_OPEN)) {
+        return false;
+    }
+    for (int i = 0; i < g_depth; ++i) {
+        if (g_stack[static_cast<size_t>(i)] == &w) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool drawn_with_shadow(const Window& w) {
     return (w.state & WIN_OPEN) ? (w.state & WIN_SHADOWED) != 0 : win_takes_shadow(w);
 }
@@ -41,7 +55,8 @@ SaveBuffer* buffer_of(const Window& w) {
     if (!(w.state & WIN_HAS_BUFFER) || w.save_slot < 1 || w.save_slot > WIN_MAX_BUFFERS) {
         return nullptr;
     }
-    return &g_buffers[w.save_slot - 1u];
+    SaveBuffer* b = &g_buffers[w.save_slot - 1u];
+    return b->cells.empty() ? nullptr : b;
 }
 
 void release_buffer(Window& w) {
@@ -236,7 +251,7 @@ int win_alloc_save(Window* w) {
     if (!w) {
         return WIN_ERR_NULL;
     }
-    if (w->state & WIN_OPEN) {
+    if (is_open(*w)) {
         return WIN_ERR_OPEN;
     }
     return ensure_buffer(*w);
@@ -249,9 +264,10 @@ int win_open(Window* w) {
     if (g_depth >= WIN_MAX_DEPTH) {
         return WIN_ERR_FULL;
     }
-    if (w->state & WIN_OPEN) {
+    if (is_open(*w)) {
         return WIN_ERR_OPEN;
     }
+    w->state &= static_cast<uint8_t>(~(WIN_OPEN | WIN_ON_TOP));
     if (const int err = ensure_buffer(*w); err != WIN_OK) {
         return err;
     }
@@ -275,7 +291,7 @@ int win_draw(Window* w) {
     if (!w) {
         return WIN_ERR_NULL;
     }
-    if (w->state & WIN_OPEN) {
+    if (is_open(*w)) {
         return WIN_ERR_OPEN;
     }
     draw(*w);
@@ -294,7 +310,7 @@ int win_free(Window* w) {
     if (!w) {
         return WIN_ERR_NULL;
     }
-    if (w->state & WIN_OPEN) {
+    if (is_open(*w)) {
         return WIN_ERR_OPEN;
     }
     release_buffer(*w);
@@ -328,6 +344,10 @@ int win_pop() {
         g_stack[static_cast<size_t>(g_depth - 1)]->state |= WIN_ON_TOP;
     }
     return WIN_OK;
+}
+
+bool win_is_open(const Window* w) {
+    return w && is_open(*w);
 }
 
 Window* win_top() {

@@ -97,6 +97,8 @@ int win_draw(Window* w);
 int win_push(Window* w);
 int win_pop();
 Window* win_top();
+// True when the window is open (and so on the stack).
+bool win_is_open(const Window* w);
 int win_depth();
 void win_swap_top();
 // Forgets every window and frees every save buffer without touching the screen or the window

@@ -12,21 +12,10 @@
 namespace qrv {
 namespace {
 
-uint16_t key_word(unsigned code) {
-    return static_cast<uint16_t>(code < 128 ? code : (code - 128) << 8);
-}
-
 void push(ScreenFixture& s, const std::vector<unsigned>& codes) {
     for (unsigned c : codes) {
         s.port.push_key(key_word(c));
     }
-}
-
-std::string trimmed(std::string t) {
-    while (!t.empty() && t.back() == ' ') {
-        t.pop_back();
-    }
-    return t;
 }
 
 const char* const kFruit[] = {"Choose a fruit", "Apple", "Banana", "Avocado", "Cherry", "apricot"};

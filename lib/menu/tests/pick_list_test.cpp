@@ -14,10 +14,6 @@ namespace {
 
 constexpr uint16_t kQuit = 'q'; // the test's own key: the callback leaves the list on it
 
-uint16_t key_word(unsigned code) {
-    return static_cast<uint16_t>(code < 128 ? code : (code - 128) << 8);
-}
-
 // A list of "Item n" texts in a framed window at row 2, column 10: the first item at row 3,
 // column 12, the bar 20 wide.
 struct ListHarness {

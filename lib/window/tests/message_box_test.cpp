@@ -10,13 +10,6 @@
 namespace qrv {
 namespace {
 
-std::string trimmed(std::string t) {
-    while (!t.empty() && t.back() == ' ') {
-        t.pop_back();
-    }
-    return t;
-}
-
 TEST(MessageBox, WinErrorShowsTheTextUntilAKey) {
     const struct {
         int code;

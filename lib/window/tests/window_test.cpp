@@ -312,13 +312,6 @@ struct WrapCase {
     std::vector<std::string> rows; // the rows from row 1 as written, trailing blanks cut
 };
 
-std::string trimmed(std::string t) {
-    while (!t.empty() && t.back() == ' ') {
-        t.pop_back();
-    }
-    return t;
-}
-
 TEST(WindowText, WrappedOutput) {
     const WrapCase cases[] = {
         {"fits at once", DISPLAY_MONO, 20, 6, 1, "short text", {"short text"}},
