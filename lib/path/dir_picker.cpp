@@ -331,7 +331,7 @@ void dir_list_files(const std::string& dir, const std::vector<std::string>& name
         if (g_last_key == KEY_F1) {
             help_box(2, 9, 8, 40,
                      {{1, 2, "This is a list of files from the"},
-                      {2, 2, "highlighted directory.  Use \x18 and"},
+                      {2, 2, "highlighted directory.  Use \x18,"},
                       {3, 2, "\x19, PgUp, PgDn, Home, and End to"},
                       {4, 2, "see files that are not displayed."},
                       {5, 2, "Press Esc to return to the"},

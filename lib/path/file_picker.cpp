@@ -61,6 +61,20 @@ void message(const char* line1, const char* line2) {
     }
 }
 
+// After a scan that ran out of memory: with nothing kept the list is dropped (code 12), with
+// nodes kept the list is abbreviated (code 0); the user is told either way.
+void report_short_memory(int scanned, int& code) {
+    pick_hide_wait();
+    if (scanned == -1) {
+        message("", "Not enough memory to perform this function.");
+        pick_free_list();
+        return;
+    }
+    message("Not enough memory to display all selections.",
+            "List will be abbreviated to available memory");
+    code = PICK_OK;
+}
+
 } // namespace
 
 PickNode* pick_new_node() {
@@ -300,8 +314,8 @@ PickNode* pick_build_list(const PickDesc* desc, const std::string& dir, const st
     pick_show_wait();
     const int scanned = pick_scan(dir, pattern, code);
     pick_hide_wait();
-    if (scanned == -1 && code == PICK_NO_MEMORY) {
-        pick_free_list();
+    if (code == PICK_NO_MEMORY) {
+        report_short_memory(scanned, code);
     }
     if (g_pick_list && desc && desc->compare) {
         pick_sort();
@@ -359,15 +373,7 @@ PickNode* pick_file(const PickDesc* desc, const std::string& pattern, const std:
                 continue;
             }
             if (code == PICK_NO_MEMORY) {
-                pick_hide_wait();
-                if (scanned == -1) {
-                    message("", "Not enough memory to perform this function.");
-                    pick_free_list();
-                    break;
-                }
-                message("Not enough memory to display all selections.",
-                        "List will be abbreviated to available memory");
-                code = PICK_OK;
+                report_short_memory(scanned, code);
             }
             break;
         }

@@ -44,6 +44,18 @@ bool is_directory(const std::string& path) {
     return attrib && (*attrib & dos::attr_directory);
 }
 
+bool writable_directory(const std::string& path) {
+    const auto attrib = dos::get_attributes(path);
+    return attrib && (*attrib & dos::attr_directory) && !(*attrib & dos::attr_read_only);
+}
+
+std::string current_directory() {
+    const int drive = dos::current_drive();
+    std::string cwd;
+    path_getcwd(drive + 1, cwd);
+    return with_backslash(root_of(static_cast<char>('A' + drive)) + cwd);
+}
+
 bool file_in(const std::string& dir, const std::string& file) {
     dos::Finder finder;
     dos::FindRecord record;
@@ -89,8 +101,7 @@ std::optional<std::string> candidate(char letter) {
         }
         const char first_hard = static_cast<char>('A' + (g_drive_flags >> 3));
         const std::string other = std::string{first_hard} + ":\\VORAND";
-        const auto attrib = dos::get_attributes(other);
-        if (attrib && (*attrib & dos::attr_directory) && !(*attrib & dos::attr_read_only)) {
+        if (writable_directory(other)) {
             return other + '\\';
         }
         return std::nullopt;
@@ -105,15 +116,11 @@ std::optional<std::string> candidate(char letter) {
         }
         return with_backslash(value);
     }
-    case 'W': {
+    case 'W':
         if (!from_hard_disk()) {
             return std::nullopt;
         }
-        const int drive = dos::current_drive();
-        std::string cwd;
-        path_getcwd(drive + 1, cwd);
-        return with_backslash(root_of(static_cast<char>('A' + drive)) + cwd);
-    }
+        return current_directory();
     default:
         return std::nullopt;
     }
@@ -258,6 +265,34 @@ int path_search_from(std::string& out, const std::string& file, const char* what
         out = with_backslash(out);
     }
     return found ? 1 : 0;
+}
+
+int path_search_restricted(std::string& out, const std::string& file, const char* tmpl) {
+    const char drive = program_letter();
+    for (const char letter : std::string_view(tmpl ? tmpl : "")) {
+        std::optional<std::string> dir;
+        if (letter == 'W') {
+            dir = current_directory();
+        } else if (letter == 'C' && drive >= 'C') {
+            const std::string own = std::string{drive} + ":\\VORAND";
+            if (is_directory(own)) {
+                dir = own + '\\';
+            } else if (writable_directory("C:\\VORAND")) {
+                dir = "C:\\VORAND\\";
+            }
+        } else if (letter == 'Q' || letter == 'E') {
+            dir = candidate(letter);
+        }
+        if (dir) {
+            out = *dir;
+            if (file_in(out, file)) {
+                path_full(out);
+                out = with_backslash(out);
+                return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 int path_find_help(const std::string& file, std::string& out) {

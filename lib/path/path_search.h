@@ -58,6 +58,11 @@ int path_search(std::string& out, const std::string& file, const char* what, con
 int path_search_from(std::string& out, const std::string& file, const char* what, const char* tmpl,
                      const char* current, size_t& letter);
 
+// The older search of the biography editor: only W (the current directory, whatever the start
+// drive), C ("?:\VORAND" on the program's drive when that is C: or later, else C:\VORAND when it
+// exists and is writable), Q and E; every other letter is skipped and nobody is asked.
+int path_search_restricted(std::string& out, const std::string& file, const char* tmpl);
+
 // The prompt of the U letter: called in the open prompt window with what is sought and the
 // current directory.
 using PathPrompt = std::function<void(const char* what, const char* current)>;

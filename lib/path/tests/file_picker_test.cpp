@@ -227,6 +227,18 @@ TEST(FilePicker, NotEnoughMemory) {
     }
 }
 
+TEST(FilePicker, BuildListWithoutMemoryTellsAndKeepsNothing) {
+    PickerFixture f;
+    ASSERT_EQ(win_alloc_save(&g_msg_window), WIN_OK);
+    heap_set_budget(3 * 22 * 2);
+    f.keys = {'k'};
+    int code = -1;
+    EXPECT_EQ(pick_build_list(&f.desc, "C:\\ILL\\", "*.ASD", code), nullptr);
+    EXPECT_EQ(code, PICK_NO_MEMORY);
+    EXPECT_EQ(f.next, 1u) << "the message waited for a key";
+    heap_set_budget(-1);
+}
+
 TEST(FilePicker, RefusedDirectoryAbandonsThePicker) {
     PickerFixture f;
     f.desc.path_check = [](const std::string&) { return 0; };

@@ -85,6 +85,46 @@ TEST(PathSearch, TemplatesEnvironmentAndStartDrive) {
     }
 }
 
+TEST(PathSearch, TheBiographyEditorsRestrictedLetters) {
+    const struct {
+        const char* name;
+        const char* program_dir;
+        const char* tmpl;
+        std::vector<std::string> files;
+        int found;
+        const char* out;
+    } cases[] = {
+        {"W needs no hard-disk start", "A:\\", "W", {"c/bio.txt"}, 1, "C:\\"},
+        {"C on the program's drive",
+         "D:\\P\\",
+         "C",
+         {"d/vorand/bio.txt", "c/vorand/bio.txt"},
+         1,
+         "D:\\VORAND\\"},
+        {"C falls back to C:", "D:\\P\\", "C", {"c/vorand/bio.txt"}, 1, "C:\\VORAND\\"},
+        {"C only from C: on", "A:\\", "C", {"c/vorand/bio.txt"}, 0, "before"},
+        {"floppies, T and U are skipped",
+         "C:\\SUITE\\",
+         "ABTUE",
+         {"c/suite/bio.txt"},
+         1,
+         "C:\\SUITE\\"},
+    };
+    for (const auto& c : cases) {
+        DosTree t;
+        ::setenv("TOLVERN", "C:\\", 1);
+        t.file("c/bio.txt.not");
+        for (const auto& f : c.files) {
+            t.file(f);
+        }
+        g_program_dir = c.program_dir;
+        g_drive_flags = 0;
+        std::string out = "before";
+        EXPECT_EQ(path_search_restricted(out, "bio.txt", c.tmpl), c.found) << c.name;
+        EXPECT_EQ(out, c.out) << c.name;
+    }
+}
+
 TEST(PathFull, Cases) {
     DosTree t;
     t.mkdir("c/work");

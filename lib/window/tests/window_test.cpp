@@ -214,6 +214,27 @@ TEST(WindowStack, OpenAndCloseLeaveTheScreenAsItWas) {
     }
 }
 
+TEST(WindowStack, CloseKeepLeavesTheWindowShownAndItsBuffer) {
+    for (uint8_t type : {uint8_t{0x10}, uint8_t{0x90}}) {
+        ScreenFixture s;
+        s.fill_pattern();
+        const std::vector<uint16_t> before = s.port.cells();
+        Window w = boxed(type, 5, 5, 4, 10, &s.colour);
+        ASSERT_EQ(win_open(&w), WIN_OK);
+        const std::vector<uint16_t> drawn = s.port.cells();
+        EXPECT_EQ(win_close_keep(), 0);
+        EXPECT_EQ(s.port.cells(), drawn) << int(type);
+        EXPECT_EQ(win_depth(), 0);
+        EXPECT_EQ(w.state & (WIN_OPEN | WIN_HAS_BUFFER), WIN_HAS_BUFFER) << int(type);
+        EXPECT_EQ(win_close_keep(), 1) << "no window left";
+        ASSERT_EQ(win_open(&w), WIN_OK) << "the kept buffer serves the next open";
+        win_close();
+        EXPECT_EQ(s.port.cells(), drawn) << "the cells saved at the second open come back";
+        win_free(&w);
+        EXPECT_NE(before, drawn);
+    }
+}
+
 TEST(WindowStack, NothingIsWrittenOutsideTheSavedArea) {
     ScreenFixture s;
     s.display_type = DISPLAY_COLOR;
