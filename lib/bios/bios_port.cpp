@@ -126,7 +126,6 @@ void MemoryPort::wait_event() {
 
 void MemoryPort::tone(unsigned frequency, unsigned ticks) {
     tones_.push_back({frequency, ticks});
-    ticks_ += ticks;
 }
 
 void MemoryPort::push_key(uint16_t word, uint32_t due) {

@@ -49,7 +49,7 @@ public:
     // Returns when the tick count has changed (keys do not end this wait).
     virtual void wait_tick() = 0;
 
-    // Sounds the frequency for the given ticks and returns when they have passed.
+    // Starts a tone of the frequency that lasts the given ticks (the caller waits them out).
     virtual void tone(unsigned frequency, unsigned ticks) = 0;
 };
 

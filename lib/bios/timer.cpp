@@ -46,9 +46,8 @@ void snd_beep(unsigned frequency, unsigned hundredths) {
         const unsigned sounded =
             divisor == 0xFFFF || divisor == 1 ? kTimerClock / divisor : frequency;
         bios::port().tone(sounded, ticks);
-    } else {
-        tmr_wait_ticks(ticks);
     }
+    tmr_wait_ticks(ticks);
 }
 
 void err_beep() {

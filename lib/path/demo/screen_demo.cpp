@@ -3,10 +3,10 @@
 //
 //   screen_demo [display type]     QRVDRIVES names the drives the pickers show.
 
-#include "lib/bios/console_port.h"
 #include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
+#include "lib/console_port/console_port.h"
 #include "lib/menu/menus.h"
 #include "lib/path/dir_picker.h"
 #include "lib/path/file_picker.h"
@@ -30,7 +30,7 @@ const char* const kMenu[] = {"Output", "Screen ", "Printer", "File   "};
 } // namespace
 
 int main(int argc, char** argv) {
-    bios::use_console();
+    console_port_install();
     win_install_ui_hooks();
     scr_text_mode();
     g_config.display_type = static_cast<uint16_t>(argc > 1 ? std::atoi(argv[1]) : DISPLAY_COLOR);
