@@ -21,8 +21,7 @@ namespace qrv {
 
 #ifndef QRV_STARTUP_HAS_PATH_SEARCH
 // Until the path-search module is part of the build, the program directory lives here.
-std::string g_program_dir;
-uint8_t g_drive_flags = 0;
+// g_program_dir and g_drive_flags are the path-search module's.
 #endif
 
 namespace {
