@@ -10,6 +10,7 @@
 #include "lib/menu/help_hook.h"
 #include "lib/menu/menus.h"
 #include "lib/output/output.h"
+#include "lib/printer/printer_chooser.h"
 #include "lib/printer/printer_loader.h"
 #include "lib/printer/printer_setup.h"
 #include "lib/startup/program_dirs.h"
@@ -64,7 +65,7 @@ void redraw_base() {
 // No printer installed yet: the display type, the printer and the print quality.
 void first_run_setup() {
     scr_display_type_menu();
-    prn_setup_menu();
+    prn_choose_and_install();
     prn_load_driver();
     prn_quality_menu();
 }
@@ -73,6 +74,7 @@ void first_run_setup() {
 
 int tsax_run(const std::string& program_path, const std::vector<std::string>& args) {
     help::help_install("TSAX.HLP");
+    prn_chooser_install_in_setup();
     store_set_app_hooks({app_state_load, app_state_save});
     out_set_date_source([] {
         const ConsoleDate d = console_today();

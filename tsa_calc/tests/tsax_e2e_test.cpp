@@ -113,6 +113,20 @@ TEST_F(TsaxRun, HelpAndScreenOutput) {
     EXPECT_NE(browse.find("EXCLUSION ALLOWANCE CALCULATION"), std::string::npos) << browse;
 }
 
+TEST_F(TsaxRun, FirstRunInstallsTheChosenPrinter) {
+    if (!fs::exists(drive / "tsax")) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Display type; in the chooser "P" selects the first name from P on (plain text); then the
+    // form (one quality: no quality menu).
+    EXPECT_EQ(run("Enter snap:chooser \"P\" Enter snap:form Esc\n"), 0);
+    EXPECT_NE(snap("chooser").find("[ Choose A Printer ]"), std::string::npos);
+    const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
+    EXPECT_NE(data.find("QRVdrvr"), std::string::npos);
+    EXPECT_NE(data.find("Plain text"), std::string::npos) << "the chosen driver's image";
+    EXPECT_NE(snap("form").find("Exclusion Allowance Calculation"), std::string::npos);
+}
+
 TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
     if (!fs::exists(drive / "tsax")) {
         GTEST_SKIP() << "the suite directory is not there";

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The calculator in a real terminal (tmux), typed into as a person would: the first-run menus,
+# The calculator in a real terminal (tmux), typed into as a person would: the first run's display
+# type, printer and print quality,
 # an age, the "New Client ?" question, and the screen read back.
 set -u
 suite=$1
@@ -21,8 +22,10 @@ wait_for() {
 }
 wait_for "Select Display Type"
 tmux -L tsax_test send-keys -t t Enter
-wait_for "PRINTER SETUP"
-tmux -L tsax_test send-keys -t t Escape
+wait_for "Choose A Printer"
+tmux -L tsax_test send-keys -t t Enter
+wait_for "Select Print Quality"
+tmux -L tsax_test send-keys -t t Enter
 wait_for "Exclusion Allowance Calculation"
 tmux -L tsax_test send-keys -t t 4 5 Enter
 wait_for "New Client ?"

@@ -1,0 +1,16 @@
+// The printer chooser: the driver files (.QRD) found on the search path, listed by the printer
+// name inside each file with two lines of description, the chosen one installed into DATA.QRV.
+#pragma once
+
+namespace qrv {
+
+// The built-in driver made current, the chooser with installation, the list released.
+void prn_choose_and_install();
+// The chooser with installation.
+void prn_choose_driver();
+// The chooser's help box.
+void prn_chooser_help();
+// Makes the setup menu's "Change Printer..." run the chooser and reload the installed driver.
+void prn_chooser_install_in_setup();
+
+} // namespace qrv
