@@ -43,6 +43,18 @@ TEST_F(OutputFixture, NamedFileIsAppendedTo) {
     EXPECT_LT(text.find("ONE"), text.find("TWO"));
 }
 
+TEST_F(OutputFixture, PortToAProgramGetsTheReportOnItsInput) {
+    if (std::system("command -v tee >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no tee";
+    }
+    setenv("QRV_LPT2", ("|tee " + (dir / "piped.out").string()).c_str(), 1);
+    g_config.output_dest = OUT_DEST_NAMED;
+    config_set_text(g_config.output_name, "LPT2");
+    out_produce([] { out_println("THROUGH A PROGRAM"); });
+    unsetenv("QRV_LPT2");
+    EXPECT_NE(file("piped.out").find("THROUGH A PROGRAM"), std::string::npos);
+}
+
 TEST_F(OutputFixture, DriverSessionCalls) {
     struct Case {
         std::uint16_t dest;
