@@ -118,18 +118,33 @@ TEST_F(TsaxRun, HelpAndScreenOutput) {
     EXPECT_NE(browse.find("EXCLUSION ALLOWANCE CALCULATION"), std::string::npos) << browse;
 }
 
-TEST_F(TsaxRun, FirstRunInstallsTheChosenPrinter) {
+TEST_F(TsaxRun, FirstRunChooserInstallsEachSuppliedDriver) {
     if (!fs::exists(drive / "tsax")) {
         GTEST_SKIP() << "the suite directory is not there";
     }
-    // Display type; in the chooser "P" selects the first name from P on (plain text); then the
-    // form (one quality: no quality menu).
-    EXPECT_EQ(run("Enter snap:chooser \"P\" Enter snap:form Esc\n"), 0);
-    EXPECT_NE(snap("chooser").find("[ Choose A Printer ]"), std::string::npos);
-    const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
-    EXPECT_NE(data.find("QRVdrvr"), std::string::npos);
-    EXPECT_NE(data.find("Plain text"), std::string::npos) << "the chosen driver's image";
-    EXPECT_NE(snap("form").find("Exclusion Allowance Calculation"), std::string::npos);
+    struct Case {
+        const char* keys; // in the chooser
+        const char* name; // the printer name stored with the installed image
+    };
+    // The list is sorted by name; a letter selects the first name from it on.
+    const Case cases[] = {
+        {"\"E\"", "EPSON 24-pin"}, {"\"E\" Down", "EPSON 9-pin"},       {"\"H\"", "HP LaserJet"},
+        {"\"P\"", "Plain text"},   {"\"P\" Down", "PostScript colour"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(drive / "VORAND");
+        // Display type, the chooser, Enter to install, Enter for a quality menu (or on the form).
+        EXPECT_EQ(run(std::string("Enter snap:chooser ") + c.keys + " Enter Enter snap:form Esc\n"),
+                  0)
+            << c.name;
+        EXPECT_NE(snap("chooser").find("[ Choose A Printer ]"), std::string::npos) << c.name;
+        const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
+        const std::size_t at = data.find("QRVdrvr");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        EXPECT_NE(data.find(c.name, at), std::string::npos) << c.name;
+        EXPECT_NE(snap("form").find("Exclusion Allowance Calculation"), std::string::npos)
+            << c.name;
+    }
 }
 
 TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
