@@ -38,6 +38,12 @@ void ConsolePresenter::present(const Bitmap& screen, const Palette& palette, int
     }
 }
 
+void ConsolePresenter::tone(unsigned frequency, int ms) {
+    con_.speaker_on(frequency);
+    wait_ms(ms);
+    con_.speaker_off();
+}
+
 void ConsolePresenter::wait_ms(int ms) {
     if (ms <= 0) {
         return;

@@ -19,6 +19,8 @@ public:
     // Real clocks sleep; the headless backend's virtual clock advances by whole ticks as the
     // milliseconds add up.
     void wait_ms(int ms) override;
+    // The console's speaker for the duration.
+    void tone(unsigned frequency, int ms) override;
 
 private:
     console::Console& con_;

@@ -340,4 +340,11 @@ Kit& kit() {
     return k;
 }
 
+int Kit::tone(unsigned frequency, unsigned hundredths) {
+    if (presenter_ != nullptr && hundredths > 0) {
+        presenter_->tone(frequency, static_cast<int>(hundredths) * 10);
+    }
+    return ok;
+}
+
 } // namespace qrv::gfx

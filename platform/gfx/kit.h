@@ -40,6 +40,12 @@ public:
     virtual void present(const Bitmap& screen, const Palette& palette, int bios_mode) = 0;
     // Lets ms milliseconds pass (the clock decides whether they are real or virtual).
     virtual void wait_ms(int ms) = 0;
+    // Sounds the frequency for ms milliseconds and returns when it has ended; without a speaker
+    // the time still passes.
+    virtual void tone(unsigned frequency, int ms) {
+        (void)frequency;
+        wait_ms(ms);
+    }
 };
 
 // A virtual screen: a bitmap held in one kind of memory, released when it is destroyed.
@@ -167,6 +173,10 @@ public:
     const Palette& palette() const { return palette_; }
     int set_palette(const Palette& p);
     int set_palette_entry(int index, Rgb c);
+
+    // The tone routine: the frequency for the duration in hundredths of a second, paced by the
+    // clock (so it needs no calibration of a delay loop). Silent without a presenter.
+    int tone(unsigned frequency, unsigned hundredths);
 
     // Showing and pacing.
     void set_presenter(Presenter* p) { presenter_ = p; }

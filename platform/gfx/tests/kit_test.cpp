@@ -26,6 +26,11 @@ public:
         this->mode = mode;
     }
     void wait_ms(int ms) override { waited += ms; }
+    void tone(unsigned frequency, int ms) override {
+        tones.push_back({frequency, ms});
+        wait_ms(ms);
+    }
+    std::vector<std::pair<unsigned, int>> tones;
     int frames = 0;
     int waited = 0;
     int mode = -1;
@@ -290,5 +295,18 @@ TEST(Kit, PicturesComeFromLibrariesAndFiles) {
     std::remove(bad.c_str());
 }
 
+TEST(KitTone, SoundsForItsHundredthsThroughThePresenter) {
+    Kit kit;
+    EXPECT_EQ(kit.tone(880, 15), 0) << "silent without a presenter";
+    Recorder rec;
+    kit.set_presenter(&rec);
+    EXPECT_EQ(kit.tone(880, 15), 0);
+    ASSERT_EQ(rec.tones.size(), 1u);
+    EXPECT_EQ(rec.tones[0], (std::pair<unsigned, int>{880, 150}));
+    EXPECT_EQ(rec.waited, 150);
+    kit.tone(440, 0);
+    EXPECT_EQ(rec.tones.size(), 1u) << "no tone for no time";
+    kit.set_presenter(nullptr);
+}
 } // namespace
 } // namespace qrv::gfx
