@@ -5,19 +5,6 @@
 
 namespace tsax {
 
-bool equals_ignore_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 namespace {
 
 // True when `text` begins with `word`, compared without regard to case.

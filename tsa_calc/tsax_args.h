@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/text/txt_util.h"
+
 namespace tsax {
 
 inline constexpr int kArgSlots = 10;
@@ -44,14 +46,12 @@ ExecRequest scan_switches(const ArgSlots& slots);
 // filled from the argument file.
 void fill_slots_from_command_line(const std::vector<std::string>& args, int n, ArgSlots& slots);
 
-bool equals_ignore_case(const std::string& a, const std::string& b);
-
 template <typename ReadFile>
 ExecRequest process_arguments(const std::vector<std::string>& args, ReadFile&& read_file) {
     ArgSlots slots{};
     int n = 0;
     for (const auto& arg : args) {
-        if (equals_ignore_case(arg, "@ARGS.LST")) {
+        if (qrv::txt_equal_nocase(arg, "@ARGS.LST")) {
             n = read_file(slots);
             break;
         }

@@ -46,7 +46,6 @@ void ConsolePort::set_cursor_shape(std::uint16_t shape) {
 }
 
 bool ConsolePort::key_waiting() {
-    end_tone_when_due();
     return con().peek_key().has_value();
 }
 
@@ -55,7 +54,6 @@ std::uint16_t ConsolePort::peek_key() {
 }
 
 std::uint16_t ConsolePort::read_key() {
-    end_tone_when_due();
     return con().read_key();
 }
 
@@ -65,25 +63,14 @@ std::uint32_t ConsolePort::ticks() {
 
 void ConsolePort::wait_event() {
     con().wait_key(1);
-    end_tone_when_due();
 }
 
 void ConsolePort::wait_tick() {
     con().wait_ticks(1);
-    end_tone_when_due();
 }
 
 void ConsolePort::tone(unsigned frequency, unsigned ticks) {
-    con().speaker_on(frequency);
-    tone_on_ = true;
-    tone_off_at_ = con().ticks() + ticks;
-}
-
-void ConsolePort::end_tone_when_due() {
-    if (tone_on_ && con().ticks() >= tone_off_at_) {
-        con().speaker_off();
-        tone_on_ = false;
-    }
+    con().tone(frequency, ticks); // the console ends it by itself
 }
 
 void console_port_install() {

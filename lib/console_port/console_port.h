@@ -25,11 +25,6 @@ public:
     void wait_event() override;
     void wait_tick() override;
     void tone(unsigned frequency, unsigned ticks) override;
-
-private:
-    void end_tone_when_due();
-    std::uint64_t tone_off_at_ = 0;
-    bool tone_on_ = false;
 };
 
 // Installs the console as the library's machine: the BIOS port, and the console's break flag as

@@ -12,6 +12,7 @@
 #include "lib/help/help_viewer.h"
 #include "lib/printer/printer_gate.h"
 #include "lib/store/store.h"
+#include "lib/text/txt_util.h"
 #include "lib/trap/brk.h"
 #include "lib/trap/exh.h"
 #include "lib/trap/trap.h"
@@ -78,13 +79,6 @@ void putc_to(OutputStream* stream, char ch) {
             out_capture_full("All available memory in use.");
         }
     }
-}
-
-bool equals_ignore_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
 }
 
 OutDate today() {
@@ -207,7 +201,7 @@ int out_open_device() {
         name = "LPT1";
     }
     g_printer_stream = nullptr;
-    if (!equals_ignore_case(name, "con")) {
+    if (!txt_equal_nocase(name, "con")) {
         if (!g_device.open_append(name)) {
             msg_error("Cannot open output file:", 1);
             return -1;

@@ -13,6 +13,7 @@
 #include "lib/output/output.h"
 #include "lib/printer/printer_gate.h"
 #include "lib/text/txt_format.h"
+#include "lib/text/txt_util.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window.h"
 #include "lib/window/window_text.h"
@@ -23,19 +24,6 @@ namespace {
 constexpr std::array<const char*, 7> kItems = {"Screen", "Printer (LPT1)", "LPT2",   "LPT3",
                                                "COM1",   "COM2",           "File..."};
 constexpr int kMaxStatus = 65;
-
-bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::uint16_t g_list_colour = 0;
 Window g_dest_window{1, 16, 0, 8, 18, &g_list_colour, nullptr, nullptr, FRAME_SINGLE_SHADOW};
@@ -165,7 +153,7 @@ int out_dest_index(int code, std::string_view name) {
         return 1;
     }
     for (int i = 2; i <= 5; ++i) {
-        if (same_text(name, kItems[static_cast<std::size_t>(i)])) {
+        if (txt_equal_nocase(name, kItems[static_cast<std::size_t>(i)])) {
             return i;
         }
     }

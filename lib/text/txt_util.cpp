@@ -1,5 +1,6 @@
 #include "lib/text/txt_util.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -105,6 +106,19 @@ void txt_trim_left(char* text) {
 }
 void txt_trim_left(std::string& text) {
     trim_string(text, is_space, true, false);
+}
+
+bool txt_equal_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace qrv

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qrv {
 
@@ -40,5 +41,8 @@ void txt_trim_right(char* text);
 void txt_trim_right(std::string& text);
 void txt_trim_left(char* text);
 void txt_trim_left(std::string& text);
+
+// Two texts equal without regard to letter case (ASCII).
+bool txt_equal_nocase(std::string_view a, std::string_view b);
 
 } // namespace qrv

@@ -12,6 +12,18 @@ namespace {
 
 using namespace qrv;
 
+// The worked example of a state teacher: 28, retiring at 65 on a 12,000 pension, 3 years.
+void teacher_example() {
+    g_ea.Age = 28;
+    g_ea.RetirementAge = 65;
+    g_ea.AnnualPension = 1200000;
+    g_ea.YearsOfService = 3;
+    g_ea.PlanYears = 3;
+    g_ea.PriorTsaContribs = 720000;
+    g_ea.StateTeacher = 1;
+    g_field_changed = 1;
+}
+
 struct EaForm : ::testing::Test {
     ScreenFixture screen;
     EaForm() {
@@ -143,14 +155,7 @@ TEST_F(EaForm, ResultsFollowThePredicates) {
 }
 
 TEST_F(EaForm, StateTeacherAnswerComputesTheEstimate) {
-    g_ea.Age = 28;
-    g_ea.RetirementAge = 65;
-    g_ea.AnnualPension = 1200000;
-    g_ea.YearsOfService = 3;
-    g_ea.PlanYears = 3;
-    g_ea.PriorTsaContribs = 720000;
-    g_ea.StateTeacher = 1;
-    g_field_changed = 1;
+    teacher_example();
     EXPECT_EQ(ea_validate_state_teacher(&g_ea.StateTeacher), 1);
     EXPECT_EQ(g_ea.IncludeAsPrior, 833443);
     EXPECT_EQ(g_ea.PriorContribs, 833443);
@@ -180,14 +185,7 @@ TEST_F(EaForm, PrintKeysCheckTheFieldJustEditedFirst) {
 }
 
 TEST_F(EaForm, StateTeacherEstimateFollowsAgeAndYears) {
-    g_ea.Age = 28;
-    g_ea.RetirementAge = 65;
-    g_ea.AnnualPension = 1200000;
-    g_ea.YearsOfService = 3;
-    g_ea.PlanYears = 3;
-    g_ea.PriorTsaContribs = 720000;
-    g_ea.StateTeacher = 1;
-    g_field_changed = 1;
+    teacher_example();
     ea_validate_state_teacher(&g_ea.StateTeacher);
     ASSERT_EQ(g_ea.PriorContribs, 833443);
     g_ea.Age = 40; // 25 years to retirement + 3: Table II at 28
