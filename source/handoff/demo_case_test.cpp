@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "source/fixtures/mapped_drive.h"
 #include "source/handoff/newest_loaders.h"
 #include "source/illustration/load_by_extension.h"
 #include "source/ledger/policy_ledger.h"
@@ -37,9 +38,9 @@ TEST(DemoCase, EveryLifeFormatLoadsTheSameIllustration) {
 }
 
 TEST(DemoCase, TheCompanionsAreFoundBesideTheLifeIllustration) {
+    const fixtures::MappedDrive drive('H', demo_dir());
     CaseIllustrations c;
-    c.life.Directory.set(demo_dir().substr(0, 63));
-    ASSERT_EQ(c.life.Directory.str(), demo_dir()) << "suite directory path too long";
+    c.life.Directory.set(drive.dir());
     ASSERT_TRUE(ill_load_by_extension(demo_dir() + "DEMO.ILX", c.life, Messages::Show));
     c.life.FileName.set("DEMO.ILX");
     ill_load_companions(c);

@@ -3,10 +3,12 @@
 #include "lib/trap/trap.h"
 #include "platform/dos/dos_drives.h"
 #include "source/fixtures/illustration_writers.h"
+#include "source/fixtures/mapped_drive.h"
 #include "source/fixtures/sample_case.h"
 #include "source/fixtures/temp_dir.h"
 #include "source/handoff/dir_scan.h"
 #include "source/handoff/handoff_import.h"
+#include "source/handoff/illustration_pickers.h"
 #include "source/handoff/newest_loaders.h"
 #include "source/illustration/ilx_format.h"
 #include "source/illustration/load_by_extension.h"
@@ -14,6 +16,7 @@
 namespace qrv {
 namespace {
 
+using fixtures::MappedDrive;
 using fixtures::TempDir;
 
 constexpr long kDay = 24 * 3600;
@@ -120,6 +123,7 @@ TEST(HandoffPolicy, ATakenUniqueNameIsNeverReplaced) {
 
 TEST(HandoffPolicy, WithoutHandoffFiles) {
     TempDir dir;
+    const MappedDrive drive('H', dir.dir());
     dir.write("OLD.ILX", ill_encode_ilx(life_with_face(100), false));
     dir.write("NEW.AST", fixtures::ast_policy_file(life_with_face(200)));
     dir.write("NEWEST.TXT", "not loadable");
@@ -128,28 +132,28 @@ TEST(HandoffPolicy, WithoutHandoffFiles) {
     dir.set_time("NEWEST.TXT", 3 * kDay);
     // An illustration already named: nothing is loaded.
     PolicyIllustration named = life_with_face(5);
-    named.Directory.set(dir.dir());
+    named.Directory.set(drive.dir());
     named.FileName.set("OLD.ILX");
     EXPECT_FALSE(ill_import_handoff_policy(named, "", kNow).loaded);
     EXPECT_EQ(named.FaceAmount, 5);
     // None named: the newest file that loads.
     PolicyIllustration p;
-    p.Directory.set(dir.dir());
+    p.Directory.set(drive.dir());
     ASSERT_TRUE(ill_import_handoff_policy(p, "", kNow).loaded);
     EXPECT_EQ(p.FaceAmount, 200);
     EXPECT_EQ(p.FileName.view(), "NEW.AST");
-    EXPECT_EQ(p.Directory.view(), dir.dir());
+    EXPECT_EQ(p.Directory.view(), drive.dir());
     // The data directory stands in for an empty Directory.
     PolicyIllustration q;
-    ASSERT_TRUE(ill_load_newest_policy(q, dir.dir()));
+    ASSERT_TRUE(ill_load_newest_policy(q, drive.dir()));
     EXPECT_EQ(q.FileName.view(), "NEW.AST");
     EXPECT_EQ(names_in(dir).size(), 3u); // nothing renamed
 }
 
-CaseIllustrations case_in(const TempDir& dir) {
+CaseIllustrations case_in(const MappedDrive& drive) {
     CaseIllustrations c;
     c.life = fixtures::sample_life(45);
-    c.life.Directory.set(dir.dir());
+    c.life.Directory.set(drive.dir());
     c.life.FileName.set("LIFE.ILX");
     return c;
 }
@@ -172,6 +176,7 @@ LtcIllustration ltc_of(const std::string& insured, int age, std::int32_t daily) 
 
 TEST(Companions, TheNewestOfTheSameInsuredAndAge) {
     TempDir dir;
+    const MappedDrive drive('H', dir.dir());
     dir.write("LIFE.ILX", ill_encode_ilx(fixtures::sample_life(45), false));
     dir.write("DI_OLD.ASD", disability_of("John Q. Sample", 45, 1000));
     dir.write("DI_NEW.ASD", disability_of("JOHN Q. SAMPLE ", 45, 2000));
@@ -188,20 +193,21 @@ TEST(Companions, TheNewestOfTheSameInsuredAndAge) {
     for (const auto& t : times) {
         dir.set_time(t.name, t.time * kDay);
     }
-    CaseIllustrations c = case_in(dir);
+    CaseIllustrations c = case_in(drive);
     ill_load_companions(c);
     EXPECT_EQ(c.disability.block().MonthlyBenefit, 2000);
     EXPECT_EQ(c.disability.file_name(), "DI_NEW.ASD");
-    EXPECT_EQ(c.disability.directory(), dir.dir());
+    EXPECT_EQ(c.disability.directory(), drive.dir());
     EXPECT_EQ(c.ltc.Block.DailyBenefit, 200);
     EXPECT_EQ(c.ltc_file_name.view(), "LTC_NEW.ASD");
-    EXPECT_EQ(c.ltc_directory.view(), dir.dir());
+    EXPECT_EQ(c.ltc_directory.view(), drive.dir());
 }
 
 TEST(Companions, NoneFoundChangesNothing) {
     TempDir dir;
+    const MappedDrive drive('H', dir.dir());
     dir.write("DI_AGE.ASD", disability_of("John Q. Sample", 50, 3000));
-    CaseIllustrations c = case_in(dir);
+    CaseIllustrations c = case_in(drive);
     c.disability.set_file_name("KEEP");
     c.ltc_file_name.set("KEEP.AST");
     const CaseIllustrations before = c;
@@ -213,6 +219,7 @@ TEST(Companions, NoneFoundChangesNothing) {
 
 TEST(NewestLoaders, DisabilityTiesGoToTheFirstListed) {
     TempDir dir;
+    const MappedDrive drive('H', dir.dir());
     dir.write("B.ASD", disability_of("X", 45, 2000));
     dir.write("A.ASD", disability_of("Y", 45, 1000));
     dir.write("C.ASD", disability_of("Z", 44, 3000));
@@ -220,16 +227,17 @@ TEST(NewestLoaders, DisabilityTiesGoToTheFirstListed) {
     dir.set_time("B.ASD", 5 * kDay);
     dir.set_time("C.ASD", 6 * kDay);
     DisabilityIllustration d;
-    ASSERT_TRUE(ill_load_newest_disability(d, 45, dir.dir()));
+    ASSERT_TRUE(ill_load_newest_disability(d, 45, drive.dir()));
     EXPECT_EQ(d.block().MonthlyBenefit, 1000);
     EXPECT_EQ(d.file_name(), "A.ASD");
     DisabilityIllustration none;
-    EXPECT_FALSE(ill_load_newest_disability(none, 30, dir.dir()));
+    EXPECT_FALSE(ill_load_newest_disability(none, 30, drive.dir()));
     EXPECT_EQ(none, DisabilityIllustration{});
 }
 
 TEST(NewestLoaders, LongTermCareOfTheLifeIssueAge) {
     TempDir dir;
+    const MappedDrive drive('H', dir.dir());
     dir.write("A.AST", fixtures::ast_ltc_file(ltc_of("X", 45, 100)));
     dir.write("B.ASD", fixtures::asd_ltc_file(ltc_of("X", 45, 200)));
     dir.write("C.ASD", fixtures::asd_ltc_file(ltc_of("X", 50, 300)));
@@ -238,10 +246,100 @@ TEST(NewestLoaders, LongTermCareOfTheLifeIssueAge) {
     dir.set_time("C.ASD", 4 * kDay);
     CaseIllustrations c;
     c.life = fixtures::sample_life(45);
-    ASSERT_TRUE(ill_load_newest_ltc(c, dir.dir()));
+    ASSERT_TRUE(ill_load_newest_ltc(c, drive.dir()));
     EXPECT_EQ(c.ltc.Block.DailyBenefit, 100); // the same date, the later time
     EXPECT_EQ(c.ltc_file_name.view(), "A.AST");
-    EXPECT_EQ(c.ltc_directory.view(), dir.dir());
+    EXPECT_EQ(c.ltc_directory.view(), drive.dir());
+}
+
+TEST(IllustrationPickers, FiltersQualifyAndTheOrderIsNewestFirst) {
+    TempDir dir;
+    const MappedDrive drive('H', dir.dir());
+    dir.write("LIFE.ILX", ill_encode_ilx(fixtures::sample_life(45), false));
+    dir.write("DI.ASD", disability_of("John Q. Sample", 45, 1000));
+    dir.write("LTC.AST", fixtures::ast_ltc_file(ltc_of("John Q. Sample", 45, 100)));
+    dir.write("JUNK.ASD", "not an illustration");
+    const auto node_for = [&](const char* name) {
+        PickNode n;
+        n.path = drive.dir() + name;
+        return n;
+    };
+    const IllPickScope scope({45, "john q. sample"});
+    const struct {
+        const char* name;
+        int policy, disability, ltc, companion;
+    } cases[] = {{"LIFE.ILX", 1, 0, 0, 0},
+                 {"DI.ASD", 0, 1, 0, 1},
+                 {"LTC.AST", 0, 0, 1, 1},
+                 {"JUNK.ASD", 0, 0, 0, 0},
+                 {"MISSING.ASD", 0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        PickNode n = node_for(c.name);
+        EXPECT_EQ(ill_policy_kind_filter(&n) != 0, c.policy != 0) << c.name;
+        EXPECT_EQ(ill_disability_age_filter(&n) != 0, c.disability != 0) << c.name;
+        EXPECT_EQ(ill_ltc_age_filter(&n) != 0, c.ltc != 0) << c.name;
+        EXPECT_EQ(ill_companion_filter(&n) != 0, c.companion != 0) << c.name;
+    }
+    PickNode di = node_for("DI.ASD");
+    ASSERT_TRUE(ill_companion_filter(&di));
+    ASSERT_NE(ill_companion_key(&di), nullptr);
+    EXPECT_EQ(ill_companion_key(&di)->kinds, kCompanionDisability);
+    EXPECT_EQ(ill_companion_key(&di)->issue_age, 45);
+    {
+        const IllPickScope other({46, "John Q. Sample"});
+        EXPECT_FALSE(ill_disability_age_filter(&di));
+        EXPECT_FALSE(ill_companion_filter(&di)) << "another issue age";
+    }
+    EXPECT_TRUE(ill_disability_age_filter(&di)) << "the context comes back with the scope";
+
+    // Every filter rejects the list's empty entry.
+    PickNode empty;
+    EXPECT_FALSE(ill_policy_kind_filter(&empty));
+    EXPECT_FALSE(ill_disability_age_filter(&empty));
+    EXPECT_FALSE(ill_ltc_age_filter(&empty));
+    EXPECT_FALSE(ill_companion_filter(&empty));
+
+    // Later date first, within a date later time first, equal times keep their order.
+    const auto at = [](std::uint16_t date, std::uint16_t time) {
+        PickNode n;
+        n.find.date = date;
+        n.find.time = time;
+        return n;
+    };
+    const struct {
+        PickNode a, b;
+        bool b_first;
+    } orders[] = {{at(10, 5), at(11, 0), true},  {at(11, 0), at(10, 5), false},
+                  {at(10, 5), at(10, 6), true},  {at(10, 6), at(10, 5), false},
+                  {at(10, 5), at(10, 5), false}, {at(0x8000, 0), at(0x7FFF, 0xFFFF), false}};
+    for (const auto& o : orders) {
+        for (const auto compare : {ill_newest_compare, ill_policy_newest_compare,
+                                   ill_disability_newest_compare, ill_companion_compare}) {
+            EXPECT_EQ(compare(&o.a, &o.b) > 0, o.b_first)
+                << o.a.find.date << "/" << o.a.find.time << " " << o.b.find.date << "/"
+                << o.b.find.time;
+        }
+    }
+}
+
+TEST(NewestLoaders, AListThePickerHoldsSurvivesALoad) {
+    TempDir dir;
+    const MappedDrive drive('H', dir.dir());
+    dir.write("A.ILX", ill_encode_ilx(life_with_face(100), false));
+    PickNode* shown = pick_new_node();
+    ASSERT_NE(shown, nullptr);
+    shown->path = "C:\\SHOWN.ILX";
+    g_pick_list = shown;
+    const PickDesc desc;
+    g_pick_desc = &desc;
+    PolicyIllustration p;
+    ASSERT_TRUE(ill_load_newest_policy(p, drive.dir()));
+    EXPECT_EQ(p.FaceAmount, 100);
+    ASSERT_EQ(g_pick_list, shown);
+    EXPECT_EQ(g_pick_list->path, "C:\\SHOWN.ILX");
+    EXPECT_EQ(g_pick_list->next, nullptr);
+    EXPECT_EQ(g_pick_desc, &desc);
+    pick_free_list();
 }
 
 TEST(HandoffDisability, RenamesLoadsAndResetsTheDestination) {

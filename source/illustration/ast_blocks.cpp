@@ -101,7 +101,7 @@ LoadResult ill_ast_read_client(TextLines& lines, ClientBlock& client, bool searc
         result = LoadResult::fail(LoadStatus::BadFormat, messages, ast_invalid_block(kWhat));
     } else if (got == TextLines::Got::Line) {
         AstFields f(line);
-        const std::int16_t version = f.parse_short();
+        const std::int16_t version = ill_ast_parse_short(f);
         if (!f.valid()) {
             result = LoadResult::fail(LoadStatus::BadFormat, messages, ast_invalid_block(kWhat));
         } else if (version != 0) {
@@ -109,10 +109,10 @@ LoadResult ill_ast_read_client(TextLines& lines, ClientBlock& client, bool searc
                 LoadResult::fail(LoadStatus::Unsupported, messages, ast_unsupported_version(kWhat));
         } else {
             c.Version = version;
-            c.Name.set(f.parse_string(36));
-            c.Age = f.parse_short();
-            c.Sex.set(f.parse_string(8));
-            c.RiskClass.set(f.parse_string(12));
+            c.Name.set(ill_ast_parse_string(f, 36));
+            c.Age = ill_ast_parse_short(f);
+            c.Sex.set(ill_ast_parse_string(f, 8));
+            c.RiskClass.set(ill_ast_parse_string(f, 12));
             if (!f.valid()) {
                 result =
                     LoadResult::fail(LoadStatus::BadFormat, messages, ast_incorrect_format(kWhat));
@@ -134,10 +134,10 @@ LoadResult ill_ast_read_client(TextLines& lines, ClientBlock& client, bool searc
 
 bool ill_ast_year_line(std::string_view line, std::size_t row_index, PolicyDataBlock& block) {
     AstFields f(line);
-    const std::int16_t year = f.parse_short();
+    const std::int16_t year = ill_ast_parse_short(f);
     std::array<std::int32_t, 7> v{};
     for (auto& x : v) {
-        x = f.parse_decimal(0);
+        x = ill_ast_parse_decimal(f, 0);
     }
     if (!f.valid()) {
         return false;
@@ -145,7 +145,7 @@ bool ill_ast_year_line(std::string_view line, std::size_t row_index, PolicyDataB
     std::array<std::int32_t, 5> extra{};
     if (!f.at_end()) {
         for (auto& x : extra) {
-            x = f.parse_decimal(0);
+            x = ill_ast_parse_decimal(f, 0);
         }
         if (!f.valid()) {
             return false;
@@ -189,7 +189,7 @@ LoadResult ill_ast_read_policy(TextLines& lines, PolicyDataBlock& block, bool se
         return invalid();
     }
     AstFields f(line);
-    const std::int16_t version = f.parse_short();
+    const std::int16_t version = ill_ast_parse_short(f);
     if (!f.valid()) {
         return invalid();
     }
@@ -198,33 +198,33 @@ LoadResult ill_ast_read_policy(TextLines& lines, PolicyDataBlock& block, bool se
     }
     PolicyIllustration head;
     head.Version = version;
-    head.Flags = static_cast<std::uint16_t>(f.parse_short());
-    head.ProductName.set(f.parse_string(74));
-    head.PlanKind = static_cast<std::uint16_t>(f.parse_short());
-    head.FaceAmount = f.parse_long();
-    head.InterestRate = f.parse_decimal(3);
-    head.InitialPremium = f.parse_decimal(2);
-    head.PremiumMode = f.parse_short();
-    head.PremiumModeText.set(f.parse_string(20));
-    head.Options = f.parse_short() != 0 ? 1 : 0;
+    head.Flags = static_cast<std::uint16_t>(ill_ast_parse_short(f));
+    head.ProductName.set(ill_ast_parse_string(f, 74));
+    head.PlanKind = static_cast<std::uint16_t>(ill_ast_parse_short(f));
+    head.FaceAmount = ill_ast_parse_long(f);
+    head.InterestRate = ill_ast_parse_decimal(f, 3);
+    head.InitialPremium = ill_ast_parse_decimal(f, 2);
+    head.PremiumMode = ill_ast_parse_short(f);
+    head.PremiumModeText.set(ill_ast_parse_string(f, 20));
+    head.Options = ill_ast_parse_short(f) != 0 ? 1 : 0;
     head.Reserved5 = 0;
-    if (f.parse_short() != 0) {
+    if (ill_ast_parse_short(f) != 0) {
         head.Options |= 0x02;
     }
     std::uint8_t kinds = 0;
-    if (f.parse_short() != 0) {
+    if (ill_ast_parse_short(f) != 0) {
         kinds |= 0x01;
     }
-    const std::int16_t kind13 = f.parse_short();
+    const std::int16_t kind13 = ill_ast_parse_short(f);
     if (kind13 == 1) {
         kinds |= 0x02;
     } else if (kind13 == 2) {
         kinds |= 0x04;
     }
-    if (f.parse_short() != 0) {
+    if (ill_ast_parse_short(f) != 0) {
         kinds |= 0x10;
     }
-    if (f.parse_short() != 0) {
+    if (ill_ast_parse_short(f) != 0) {
         kinds |= 0x20;
     }
     if (!f.valid()) {
@@ -232,7 +232,7 @@ LoadResult ill_ast_read_policy(TextLines& lines, PolicyDataBlock& block, bool se
     }
     head.Flags = static_cast<std::uint16_t>(head.Flags | (kinds << 8));
     if (!f.at_end()) {
-        const std::string letters = f.parse_string(12);
+        const std::string letters = ill_ast_parse_string(f, 12);
         if (f.valid()) {
             constexpr std::string_view kDefaults = "BEEEBBBBBBE";
             for (std::size_t i = 0; i < letters.size() && i < kDefaults.size(); ++i) {
@@ -241,7 +241,7 @@ LoadResult ill_ast_read_policy(TextLines& lines, PolicyDataBlock& block, bool se
                 }
             }
             if (!f.at_end()) {
-                const std::int16_t flag = f.parse_short();
+                const std::int16_t flag = ill_ast_parse_short(f);
                 if (f.valid() && flag != 0) {
                     head.Flags |= 0x0080;
                 }

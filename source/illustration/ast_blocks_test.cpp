@@ -37,7 +37,7 @@ TEST(AstFields, Decimals) {
     };
     for (const auto& c : cases) {
         AstFields f(c.field);
-        const std::int32_t v = f.parse_decimal(c.places);
+        const std::int32_t v = ill_ast_parse_decimal(f, c.places);
         EXPECT_EQ(f.valid(), c.want.has_value()) << c.field;
         if (c.want) {
             EXPECT_EQ(v, *c.want) << c.field;
@@ -47,41 +47,41 @@ TEST(AstFields, Decimals) {
 
 TEST(AstFields, IntegersAndEmptyFields) {
     AstFields f("12,,-7,+3,65535,-32768");
-    EXPECT_EQ(f.parse_long(), 12);
-    EXPECT_EQ(f.parse_long(), 0); // two commas in a row: an empty field is 0
-    EXPECT_EQ(f.parse_short(), -7);
-    EXPECT_EQ(f.parse_short(), 3);
-    EXPECT_EQ(f.parse_short(), -1); // the low 16 bits of 65535
-    EXPECT_EQ(f.parse_short(), -32768);
+    EXPECT_EQ(ill_ast_parse_long(f), 12);
+    EXPECT_EQ(ill_ast_parse_long(f), 0); // two commas in a row: an empty field is 0
+    EXPECT_EQ(ill_ast_parse_short(f), -7);
+    EXPECT_EQ(ill_ast_parse_short(f), 3);
+    EXPECT_EQ(ill_ast_parse_short(f), -1); // the low 16 bits of 65535
+    EXPECT_EQ(ill_ast_parse_short(f), -32768);
     EXPECT_TRUE(f.valid());
     EXPECT_TRUE(f.at_end());
-    f.parse_long(); // a field that starts at the line end is invalid
+    ill_ast_parse_long(f); // a field that starts at the line end is invalid
     EXPECT_FALSE(f.valid());
-    f.parse_long(); // and stays so
+    ill_ast_parse_long(f); // and stays so
     EXPECT_FALSE(f.valid());
 
     for (const char* bad : {"65536", "-32769", "1x", "2147483648", "--1"}) {
         AstFields g(bad);
-        g.parse_short();
+        ill_ast_parse_short(g);
         EXPECT_FALSE(g.valid()) << bad;
     }
     AstFields big("2147483647,-2147483648");
-    EXPECT_EQ(big.parse_long(), 2147483647);
-    EXPECT_EQ(big.parse_long(), -2147483647 - 1);
+    EXPECT_EQ(ill_ast_parse_long(big), 2147483647);
+    EXPECT_EQ(ill_ast_parse_long(big), -2147483647 - 1);
     EXPECT_TRUE(big.valid());
 }
 
 TEST(AstFields, Strings) {
     AstFields f(R"("Smith, ""Jr""",plain text,"",,"abcdefghij")");
-    EXPECT_EQ(f.parse_string(36), R"(Smith, "Jr")");
-    EXPECT_EQ(f.parse_string(36), "plain text");
-    EXPECT_EQ(f.parse_string(36), "");
-    EXPECT_EQ(f.parse_string(36), "");
-    EXPECT_EQ(f.parse_string(5), "abcd"); // size 5: four characters and the NUL
+    EXPECT_EQ(ill_ast_parse_string(f, 36), R"(Smith, "Jr")");
+    EXPECT_EQ(ill_ast_parse_string(f, 36), "plain text");
+    EXPECT_EQ(ill_ast_parse_string(f, 36), "");
+    EXPECT_EQ(ill_ast_parse_string(f, 36), "");
+    EXPECT_EQ(ill_ast_parse_string(f, 5), "abcd"); // size 5: four characters and the NUL
     EXPECT_TRUE(f.valid());
     for (const char* bad : {R"("closed"x,1)", R"("never closed)", ""}) {
         AstFields g(bad);
-        g.parse_string(10);
+        ill_ast_parse_string(g, 10);
         EXPECT_FALSE(g.valid()) << bad;
     }
 }

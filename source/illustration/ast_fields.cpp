@@ -44,9 +44,9 @@ bool take_sign(std::string_view& f) {
 
 } // namespace
 
-std::int32_t AstFields::parse_long() {
+std::int32_t ill_ast_parse_long(AstFields& fields) {
     std::string_view f;
-    if (!scan_number(false, f)) {
+    if (!fields.scan_number(false, f)) {
         return 0;
     }
     const bool negative = take_sign(f);
@@ -54,33 +54,33 @@ std::int32_t AstFields::parse_long() {
     for (const char c : f) {
         v = v * 10 + (c - '0');
         if (v > (std::int64_t{1} << 31)) {
-            pos_.reset();
+            fields.pos_.reset();
             return 0;
         }
     }
     v = negative ? -v : v;
     if (v > std::numeric_limits<std::int32_t>::max()) {
-        pos_.reset();
+        fields.pos_.reset();
         return 0;
     }
     return static_cast<std::int32_t>(v);
 }
 
-std::int16_t AstFields::parse_short() {
-    const std::int32_t v = parse_long();
-    if (!pos_) {
+std::int16_t ill_ast_parse_short(AstFields& fields) {
+    const std::int32_t v = ill_ast_parse_long(fields);
+    if (!fields.pos_) {
         return 0;
     }
     if (v < -32768 || v > 65535) {
-        pos_.reset();
+        fields.pos_.reset();
         return 0;
     }
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF));
 }
 
-std::int32_t AstFields::parse_decimal(int places) {
+std::int32_t ill_ast_parse_decimal(AstFields& fields, int places) {
     std::string_view f;
-    if (!scan_number(true, f)) {
+    if (!fields.scan_number(true, f)) {
         return 0;
     }
     const bool negative = take_sign(f);
@@ -106,7 +106,7 @@ std::int32_t AstFields::parse_decimal(int places) {
         }
         v = v * 10 + (c - '0');
         if (v > (std::int64_t{1} << 40)) {
-            pos_.reset();
+            fields.pos_.reset();
             return 0;
         }
     }
@@ -119,16 +119,16 @@ std::int32_t AstFields::parse_decimal(int places) {
     v = negative ? -v : v;
     if (v < std::numeric_limits<std::int32_t>::min() ||
         v > std::numeric_limits<std::int32_t>::max()) {
-        pos_.reset();
+        fields.pos_.reset();
         return 0;
     }
     return static_cast<std::int32_t>(v);
 }
 
-std::string AstFields::parse_string(std::size_t size) {
+std::string ill_ast_parse_string(AstFields& fields, std::size_t size) {
     std::string out;
-    if (!pos_ || *pos_ >= line_.size()) {
-        pos_.reset();
+    if (!fields.pos_ || *fields.pos_ >= fields.line_.size()) {
+        fields.pos_.reset();
         return out;
     }
     const std::size_t keep = size > 0 ? size - 1 : 0;
@@ -137,16 +137,16 @@ std::string AstFields::parse_string(std::size_t size) {
             out.push_back(c);
         }
     };
-    std::size_t i = *pos_;
-    if (line_[i] == '"') {
+    std::size_t i = *fields.pos_;
+    if (fields.line_[i] == '"') {
         ++i;
         for (;;) {
-            if (i >= line_.size()) {
-                pos_.reset(); // no closing quote
+            if (i >= fields.line_.size()) {
+                fields.pos_.reset(); // no closing quote
                 return {};
             }
-            if (line_[i] == '"') {
-                if (i + 1 < line_.size() && line_[i + 1] == '"') {
+            if (fields.line_[i] == '"') {
+                if (i + 1 < fields.line_.size() && fields.line_[i + 1] == '"') {
                     add('"');
                     i += 2;
                     continue;
@@ -154,19 +154,19 @@ std::string AstFields::parse_string(std::size_t size) {
                 ++i;
                 break;
             }
-            add(line_[i]);
+            add(fields.line_[i]);
             ++i;
         }
-        if (i < line_.size() && line_[i] != ',') {
-            pos_.reset();
+        if (i < fields.line_.size() && fields.line_[i] != ',') {
+            fields.pos_.reset();
             return {};
         }
     } else {
-        for (; i < line_.size() && line_[i] != ','; ++i) {
-            add(line_[i]);
+        for (; i < fields.line_.size() && fields.line_[i] != ','; ++i) {
+            add(fields.line_[i]);
         }
     }
-    pos_ = i < line_.size() ? i + 1 : i;
+    fields.pos_ = i < fields.line_.size() ? i + 1 : i;
     // A NUL inside the text ends it, as in the stored field.
     if (const auto nul = out.find('\0'); nul != std::string::npos) {
         out.resize(nul);

@@ -1,6 +1,7 @@
 #include "source/illustration/ltc_illustration.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "source/illustration/ast_blocks.h"
 #include "source/illustration/ast_fields.h"
@@ -70,6 +71,14 @@ bool ltc_read_binary_block(ByteStream& s, LtcBlock& block, bool search, AsdBlock
     return true;
 }
 
+bool ltc_is_end_line(std::string_view line) {
+    return ill_ast_is_end(line, "END LTCARE");
+}
+
+LoadResult ltc_message(LoadStatus status, Messages messages, Notice notice) {
+    return LoadResult::fail(status, messages, std::move(notice));
+}
+
 LoadResult ltc_read_text_block(TextLines& lines, LtcBlock& block, bool search, Messages messages) {
     constexpr std::string_view kWhat = "Long Term Care";
     block = LtcBlock{};
@@ -78,36 +87,36 @@ LoadResult ltc_read_text_block(TextLines& lines, LtcBlock& block, bool search, M
     }
     std::string line;
     if (lines.next(line) != TextLines::Got::Line) {
-        return LoadResult::fail(LoadStatus::BadFormat, messages, ast_invalid_block(kWhat));
+        return ltc_message(LoadStatus::BadFormat, messages, ast_invalid_block(kWhat));
     }
     AstFields f(line);
     LtcBlock b;
-    b.Version = f.parse_short();
+    b.Version = ill_ast_parse_short(f);
     if (!f.valid()) {
-        return LoadResult::fail(LoadStatus::BadFormat, messages, ast_invalid_block(kWhat));
+        return ltc_message(LoadStatus::BadFormat, messages, ast_invalid_block(kWhat));
     }
     if (b.Version != 0) {
-        return LoadResult::fail(LoadStatus::Unsupported, messages, ast_unsupported_version(kWhat));
+        return ltc_message(LoadStatus::Unsupported, messages, ast_unsupported_version(kWhat));
     }
-    b.PlanName.set(f.parse_string(74));
-    b.Field76 = f.parse_short();
-    b.DailyBenefit = f.parse_long();
-    b.MaximumBenefit = f.parse_long();
-    b.WaitingDays = f.parse_short();
-    b.Text88.set(f.parse_string(20));
-    b.PremiumMode = f.parse_short();
-    b.PremiumCents = f.parse_decimal(2);
-    const std::int16_t first = f.parse_short();
-    const std::int16_t second = f.parse_short();
-    b.Field116 = f.parse_long();
+    b.PlanName.set(ill_ast_parse_string(f, 74));
+    b.Field76 = ill_ast_parse_short(f);
+    b.DailyBenefit = ill_ast_parse_long(f);
+    b.MaximumBenefit = ill_ast_parse_long(f);
+    b.WaitingDays = ill_ast_parse_short(f);
+    b.Text88.set(ill_ast_parse_string(f, 20));
+    b.PremiumMode = ill_ast_parse_short(f);
+    b.PremiumCents = ill_ast_parse_decimal(f, 2);
+    const std::int16_t first = ill_ast_parse_short(f);
+    const std::int16_t second = ill_ast_parse_short(f);
+    b.Field116 = ill_ast_parse_long(f);
     if (!f.valid()) {
-        return LoadResult::fail(LoadStatus::BadFormat, messages, ast_incorrect_format(kWhat));
+        return ltc_message(LoadStatus::BadFormat, messages, ast_incorrect_format(kWhat));
     }
     b.Options = static_cast<std::int16_t>(static_cast<std::uint16_t>(2 * second + first));
     const TextLines::Got after = lines.next(line);
     if (after == TextLines::Got::Overlong ||
-        (after == TextLines::Got::Line && !ill_ast_is_end(line, "END LTCARE"))) {
-        return LoadResult::fail(LoadStatus::BadFormat, messages, ast_too_many_records(kWhat));
+        (after == TextLines::Got::Line && !ltc_is_end_line(line))) {
+        return ltc_message(LoadStatus::BadFormat, messages, ast_too_many_records(kWhat));
     }
     block = b;
     return LoadResult::ok();

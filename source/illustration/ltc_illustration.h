@@ -54,6 +54,10 @@ LtcIllustration decode_ltc(std::span<const std::uint8_t, LtcIllustration::kSize>
 
 bool ltc_read_binary_block(ByteStream& s, LtcBlock& block, bool search, AsdBlockHeader* header);
 LoadResult ltc_read_text_block(TextLines& lines, LtcBlock& block, bool search, Messages messages);
+// The text reader's end line ("END LTCARE", as the block readers' end test sees it) and its
+// message routine: a failed load that shows `notice` unless messages are silent.
+bool ltc_is_end_line(std::string_view line);
+LoadResult ltc_message(LoadStatus status, Messages messages, Notice notice);
 
 // On success `ltc` holds the client and the plan; on any failure it is unchanged.
 LoadResult ltc_parse_file(std::span<const std::uint8_t> file, LtcIllustration& ltc, BlockForm form,

@@ -47,12 +47,12 @@ bool read_disability(std::span<const std::uint8_t> text, qrv::DisabilityBlock& b
         return false;
     }
     qrv::AstFields f(line);
-    block.Version = f.parse_short();
-    block.BenefitToAge = f.parse_short();
-    block.WaitingDays = f.parse_short();
-    block.BenefitPeriodAge = f.parse_short();
-    block.MonthlyBenefit = f.parse_long();
-    block.AnnualPremiumCents = f.parse_long();
+    block.Version = ill_ast_parse_short(f);
+    block.BenefitToAge = ill_ast_parse_short(f);
+    block.WaitingDays = ill_ast_parse_short(f);
+    block.BenefitPeriodAge = ill_ast_parse_short(f);
+    block.MonthlyBenefit = ill_ast_parse_long(f);
+    block.AnnualPremiumCents = ill_ast_parse_long(f);
     return f.valid();
 }
 
