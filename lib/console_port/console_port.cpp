@@ -2,6 +2,7 @@
 
 #include "lib/trap/brk.h"
 #include "platform/console/console.h"
+#include "platform/dos/dos_file.h"
 
 namespace qrv {
 namespace {
@@ -77,6 +78,8 @@ void console_port_install() {
     static ConsolePort port;
     bios::set_port(&port);
     brk_set_source([] { return con().take_break(); });
+    // Output to CON goes onto the program's own screen, not past it to the terminal.
+    dos::set_console_writer([](std::string_view bytes) { con().write_teletype(bytes); });
 }
 
 ConsoleDate console_today() {

@@ -28,7 +28,8 @@ public:
 };
 
 // Installs the console as the library's machine: the BIOS port, and the console's break flag as
-// the Ctrl-Break source. Programs call it first thing in main.
+// the Ctrl-Break source, and its screen as the CON device. Programs call it first thing in
+// main.
 void console_port_install();
 
 struct ConsoleDate {

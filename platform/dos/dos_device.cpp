@@ -171,7 +171,9 @@ File open_device(const std::string& device, Access access) {
             return File{};
         }
         clear_error();
-        return File(fd, true, -1);
+        File con(fd, true, -1);
+        con.set_console();
+        return con;
     }
     std::string var = "QRV_" + device;
     const char* setting = std::getenv(var.c_str());

@@ -17,6 +17,11 @@ namespace dos {
 
 namespace {
 
+ConsoleWriter& console_writer() {
+    static ConsoleWriter writer;
+    return writer;
+}
+
 // Writes to a program device with SIGPIPE held back, so that a printer program that ended
 // shows as EPIPE instead of ending this process.
 ssize_t write_no_sigpipe(int fd, const void* buffer, std::size_t count) {
@@ -117,9 +122,14 @@ File open_host(std::string_view dos_path, Access access, int create_flags, std::
 
 } // namespace
 
+ConsoleWriter set_console_writer(ConsoleWriter writer) {
+    return std::exchange(console_writer(), std::move(writer));
+}
+
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), device_(other.device_),
-      child_(std::exchange(other.child_, -1)), lost_(std::exchange(other.lost_, false)) {}
+      child_(std::exchange(other.child_, -1)), lost_(std::exchange(other.lost_, false)),
+      console_(std::exchange(other.console_, false)) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -128,6 +138,7 @@ File& File::operator=(File&& other) noexcept {
         device_ = other.device_;
         child_ = std::exchange(other.child_, -1);
         lost_ = std::exchange(other.lost_, false);
+        console_ = std::exchange(other.console_, false);
     }
     return *this;
 }
@@ -164,6 +175,11 @@ long File::write(const void* buffer, std::size_t count) {
         return -1;
     }
     const auto* p = static_cast<const char*>(buffer);
+    if (console_ && console_writer()) {
+        console_writer()(std::string_view(p, count));
+        detail::clear_error();
+        return static_cast<long>(count);
+    }
     std::size_t done = 0;
     while (done < count) {
         ssize_t n = child_ >= 0 ? write_no_sigpipe(fd_, p + done, count - done)

@@ -5,17 +5,24 @@
 // a device node, or "|program args" (the program started directly, its standard input the
 // device's output, its standard output discarded). Unset: LPT1 is "|lp" when lp is on the PATH,
 // else the file LPT1.PRN in the data directory; LPT2, LPT3, COM1 and COM2 go to LPT2.PRN ...
-// COM2.PRN there. CON is the terminal, NUL discards.
+// COM2.PRN there. CON is the terminal, NUL discards; a full-screen program installs a console
+// writer, and then what is written to CON goes to its screen as teletype output.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <sys/types.h>
 
 namespace dos {
 
 enum class Access { read, write, read_write };
+
+// Takes the bytes written to CON. Empty: CON writes go to the process's terminal.
+using ConsoleWriter = std::function<void(std::string_view bytes)>;
+// Installs the writer (empty removes it); returns the previous one.
+ConsoleWriter set_console_writer(ConsoleWriter writer);
 
 // An open handle; closes itself. Move-only.
 class File {
@@ -48,12 +55,15 @@ public:
 
     // Used by the openers.
     File(int fd, bool device, pid_t child) : fd_(fd), device_(device), child_(child) {}
+    // Marks the handle as the console: writes go to the installed console writer, if any.
+    void set_console() { console_ = true; }
 
 private:
     int fd_ = -1;
     bool device_ = false;
     pid_t child_ = -1;
     bool lost_ = false; // a device write failed: output was lost
+    bool console_ = false;
 };
 
 // Opens an existing file or device (DOS 3Dh). Error 2/3 when missing, 5 for a directory or a

@@ -110,6 +110,16 @@ TEST(DosDevices, NulAndCon) {
     dos::File con = dos::open("CON", dos::Access::write);
     EXPECT_TRUE(con);
     EXPECT_TRUE(con.is_device());
+    // With a console writer installed, CON writes reach it whole and nothing else does.
+    std::string screen;
+    dos::set_console_writer([&](std::string_view bytes) { screen += bytes; });
+    EXPECT_EQ(con.write("Line 1\r\n", 8), 8);
+    dos::File moved = std::move(con);
+    EXPECT_EQ(moved.write("2", 1), 1);
+    EXPECT_TRUE(print("C:\\DIR\\CON.TXT", "also"));
+    EXPECT_TRUE(print("NUL", "not this"));
+    EXPECT_EQ(screen, "Line 1\r\n2also");
+    dos::set_console_writer({});
     // Devices cannot be deleted or renamed.
     EXPECT_FALSE(dos::remove("LPT1"));
     EXPECT_EQ(dos::last_error().code, dos::err_access_denied);
