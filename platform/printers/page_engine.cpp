@@ -153,11 +153,13 @@ void PageEngine::carriage_return() {
 
 void PageEngine::line_feed() {
     flush();
-    top_ += in_graphics_ ? 8 * kUnitsPerInch / setup_.vres : (eight_lpi_ ? 900 : 1200);
+    const long pitch = in_graphics_ ? 8 * kUnitsPerInch / setup_.vres : (eight_lpi_ ? 900 : 1200);
+    top_ += pitch;
     x_ = 0;
     at_line_start_ = true;
-    if (top_ + 900 > kPageHeight) {
-        // Past the bottom of the sheet: continue on the next one, as fan-fold paper would.
+    if (top_ + pitch > kPageHeight) {
+        // The next line at this spacing would not fit whole on the sheet: it goes on the next
+        // one, as on fan-fold paper.
         if (page_open_) {
             end_page(pages_);
             page_open_ = false;

@@ -11,6 +11,7 @@
 #include "lib/window/testing.h"
 #include "tsa_calc/booklet.h"
 #include "tsa_calc/ea_form.h"
+#include "tsa_calc/tests/booklet_participant.h"
 
 namespace tsax {
 namespace {
@@ -26,9 +27,7 @@ struct Booklet : ::testing::Test {
     ScreenFixture screen;
     std::string text;
     Booklet() {
-        g_ea = AllowanceRecord{};
-        ea_set_defaults(g_ea);
-        g_ea.Age = 28;
+        set_booklet_participant();
         g_page_lines.clear();
         booklet_set_page_observer(note_page);
         prn_install_default();

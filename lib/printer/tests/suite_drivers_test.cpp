@@ -2,24 +2,13 @@
 // reports' arithmetic come out right, and the same small report prints the same pages on each.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "lib/printer/tests/test_support.h"
 
 namespace qrv::test {
 namespace {
-
-std::vector<std::uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string suite_path(const std::string& name) {
-    const char* dir = std::getenv("QRV_SUITE_DIR");
-    return std::string(dir != nullptr ? dir : "build/suite") + "/" + name;
-}
 
 struct Expected {
     const char* file;
@@ -153,7 +142,7 @@ void test_report() {
 
 TEST(SuiteDrivers, EachLoadsWithNumbersTheReportsCanUse) {
     for (const Expected& e : kDrivers) {
-        const auto image = read_file(suite_path(e.file));
+        const auto image = suite_file(e.file);
         ASSERT_FALSE(image.empty()) << e.file << " was not generated";
         const auto parsed = parse_driver_image(image);
         ASSERT_TRUE(parsed.has_value()) << e.file;
@@ -185,7 +174,7 @@ TEST(SuiteDrivers, EachLoadsWithNumbersTheReportsCanUse) {
 
 TEST(SuiteDrivers, TheSameReportPrintsTheSamePagesOnEach) {
     for (const Expected& e : kDrivers) {
-        const auto image = read_file(suite_path(e.file));
+        const auto image = suite_file(e.file);
         ASSERT_FALSE(image.empty()) << e.file;
         GateFixture gate;
         MemorySource src(data_file(&image));

@@ -1,6 +1,9 @@
 // Driver images, data files and output streams made by the tests.
 #pragma once
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,15 @@ inline std::vector<std::uint8_t> data_file(const std::vector<std::uint8_t>* imag
     const std::uint8_t end[11] = {0, 0, 0, 0, 'Q', 'R', 'V', 'E', 'N', 'D', 'F'};
     file.insert(file.end(), end, end + 11);
     return file;
+}
+
+// A file generated into the suite directory (QRV_SUITE_DIR, else build/suite), such as a
+// driver image; empty when it is not there.
+inline std::vector<std::uint8_t> suite_file(const std::string& name) {
+    const char* dir = std::getenv("QRV_SUITE_DIR");
+    std::ifstream in(std::string(dir != nullptr ? dir : "build/suite") + "/" + name,
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The data file in memory, with a byte limit after which reads come up short.

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
+#include "platform/printers/tests/page_pictures.h"
 #include "platform/printers/tests/sample_job.h"
 
 namespace qrv::printers::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 bool contains(const std::string& hay, std::string_view needle) {
@@ -35,11 +30,11 @@ TEST(PclEngine, PlacesTextAndGraphicsAtAbsolutePositions) {
     c.call(PRN_GFX_BYTES, 6, 0, kBullet);
     c.call(PRN_GFX_END);
     const std::string s = c.str();
-    // 0.25 inch line edge + 2 cells of 0.1 inch, baseline 10/72 inch below the 0.5 inch top.
-    EXPECT_TRUE(contains(s, "\x1b(s0p10h0s0b4099T\x1b&d@\x1b&a324h460VAB")) << s;
-    EXPECT_TRUE(contains(s, "\x1b(s0p16.7h0s0b4099T\x1b&d@\x1b&a468h460VC")) << s;
+    // 0.25 inch line edge + 2 cells of 0.1 inch, baseline 10/72 inch below the 0.25 inch top.
+    EXPECT_TRUE(contains(s, "\x1b(s0p10h0s0b4099T\x1b&d@\x1b&a324h280VAB")) << s;
+    EXPECT_TRUE(contains(s, "\x1b(s0p16.7h0s0b4099T\x1b&d@\x1b&a468h280VC")) << s;
     // The bullet: 8 rows of 1 byte from the second column on, rows 3 and 4 widest.
-    EXPECT_TRUE(contains(s, "\x1b&a331.2h480V\x1b*t100R\x1b*r1A\x1b*b0W\x1b*b0W\x1b*b1W\x60"
+    EXPECT_TRUE(contains(s, "\x1b&a331.2h300V\x1b*t100R\x1b*r1A\x1b*b0W\x1b*b0W\x1b*b1W\x60"
                             "\x1b*b1W\xf0\x1b*b1W\xf0\x1b*b1W\x60\x1b*b0W\x1b*b0W\x1b*rB"))
         << s;
 }
@@ -55,7 +50,7 @@ TEST(PclEngine, RasterPassesAreInvertedSoThatBlackIsSet) {
     c.call(PRN_RASTER_LINES, 0, 0, pass.data()); // all white: nothing sent
     c.call(PRN_RASTER_END);
     const std::string s = c.str();
-    EXPECT_TRUE(contains(s, "\x1b&a660h360V\x1b*t75R\x1b*r1A\x1b*b2W\x00\xf0\x1b*rB"s)) << s;
+    EXPECT_TRUE(contains(s, "\x1b&a660h180V\x1b*t75R\x1b*r1A\x1b*b2W\x00\xf0\x1b*rB"s)) << s;
     EXPECT_EQ(s.find("\x1b*r1A", s.find("\x1b*rB")), std::string::npos);
 }
 
@@ -114,46 +109,35 @@ TEST(PostScriptEngine, TextIsEscaped) {
 TEST(PostScriptEngine, GhostscriptShowsEachMarkWhereItBelongs) {
     Captured c = capture(kEnginePostScript, ps_setup());
     run_sample_job(c);
-    const fs::path dir = fs::temp_directory_path() / ("qrv_ps_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path ps = dir / "job.ps";
-    std::ofstream(ps, std::ios::binary)
-        .write(reinterpret_cast<const char*>(c.bytes.data()),
-               static_cast<std::streamsize>(c.bytes.size()));
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r144 -sOutputFile=" +
-                            (dir / "p%d.png").string() + " " + ps.string() + " >" +
-                            (dir / "gs.log").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "ghostscript failed, see " << dir / "gs.log";
-    ASSERT_TRUE(fs::exists(dir / "p1.png"));
-    ASSERT_TRUE(fs::exists(dir / "p2.png"));
-    EXPECT_FALSE(fs::exists(dir / "p3.png")) << "two pages";
-    const PageImage p1 = read_png((dir / "p1.png").string());
-    const PageImage p2 = read_png((dir / "p2.png").string());
+    std::string log;
+    const auto sheets = render_postscript(c.str(), "png16m", 144, &log);
+    ASSERT_TRUE(sheets.has_value()) << "ghostscript failed: " << log;
+    ASSERT_EQ(sheets->size(), 2u) << "two pages";
+    const PageImage& p1 = (*sheets)[0];
+    const PageImage& p2 = (*sheets)[1];
     ASSERT_EQ(p1.width, 8 * 144 + 72);
     ASSERT_EQ(p1.height, 11 * 144);
     auto box = [](const PageImage& img, double x0, double y0, double x1, double y1, auto pred) {
         return count_pixels(img, static_cast<int>(x0 * 2), static_cast<int>(y0 * 2),
                             static_cast<int>(x1 * 2), static_cast<int>(y1 * 2), pred);
     };
-    // "Pitch 0" from 32.4 pt, baseline at 46 pt; nothing right of the text.
-    EXPECT_GT(box(p1, 32, 38, 83, 47, is_dark), 20);
-    EXPECT_EQ(box(p1, 90, 36, 600, 48, is_dark), 0);
-    // The bullet: dots 1-4 of the band from 33 pt, rows 2-5 of the band that starts at 84 pt.
-    EXPECT_GT(box(p1, 33, 86, 35.4, 90, is_dark), 4);
-    EXPECT_EQ(box(p1, 33, 84, 35.4, 85.5, is_dark), 0);
-    // The rule: row 4 (100 pt) from 32.4 pt for 20 cells of 7.2 pt.
-    EXPECT_GT(box(p1, 40, 100, 170, 101, is_dark), 200);
-    EXPECT_EQ(box(p1, 40, 97, 170, 99.5, is_dark), 0);
-    // The chart band: the green pass at dots 36-39 and the black pass at 48-51, 108-116 pt.
-    EXPECT_GT(box(p1, 39.6, 108, 42, 116, is_green), 4);
-    EXPECT_GT(box(p1, 46.8, 108, 49.2, 116, is_dark), 4);
-    EXPECT_EQ(box(p1, 43, 109, 46, 115, is_dark), 0);
-    // Page 2: the raster block, dots 124-249 at 75 dpi from 66 pt, 16 rows from 36 pt.
-    EXPECT_GT(box(p2, 190, 38, 300, 50, is_dark), 1000);
-    EXPECT_EQ(box(p2, 70, 38, 180, 50, is_dark), 0);
-    EXPECT_EQ(box(p2, 190, 53, 300, 80, is_dark), 0);
-    fs::remove_all(dir);
+    // "Pitch 0" from 32.4 pt, baseline at 28 pt; nothing right of the text.
+    EXPECT_GT(box(p1, 32, 20, 83, 29, is_dark), 20);
+    EXPECT_EQ(box(p1, 90, 18, 600, 30, is_dark), 0);
+    // The bullet: dots 1-4 of the band from 33 pt, rows 2-5 of the band that starts at 66 pt.
+    EXPECT_GT(box(p1, 33, 68, 35.4, 72, is_dark), 4);
+    EXPECT_EQ(box(p1, 33, 66, 35.4, 67.5, is_dark), 0);
+    // The rule: row 4 (82 pt) from 32.4 pt for 20 cells of 7.2 pt.
+    EXPECT_GT(box(p1, 40, 82, 170, 83, is_dark), 200);
+    EXPECT_EQ(box(p1, 40, 79, 170, 81.5, is_dark), 0);
+    // The chart band: the green pass at dots 36-39 and the black pass at 48-51, 90-98 pt.
+    EXPECT_GT(box(p1, 39.6, 90, 42, 98, is_green), 4);
+    EXPECT_GT(box(p1, 46.8, 90, 49.2, 98, is_dark), 4);
+    EXPECT_EQ(box(p1, 43, 91, 46, 97, is_dark), 0);
+    // Page 2: the raster block, dots 124-249 at 75 dpi from 66 pt, 16 rows from 18 pt.
+    EXPECT_GT(box(p2, 190, 20, 300, 32, is_dark), 1000);
+    EXPECT_EQ(box(p2, 70, 20, 180, 32, is_dark), 0);
+    EXPECT_EQ(box(p2, 190, 35, 300, 62, is_dark), 0);
 }
 
 } // namespace

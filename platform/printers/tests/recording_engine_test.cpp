@@ -6,6 +6,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "platform/printers/tests/page_pictures.h"
 #include "platform/printers/tests/sample_job.h"
 
 namespace qrv::printers::test {
@@ -80,29 +81,29 @@ TEST(RecordingEngine, AssemblesBitImagesAndRasterIntoPagePictures) {
     const PageImage& p1 = rec->pages()[0];
     ASSERT_EQ(p1.width, 1020);
     ASSERT_EQ(p1.height, 792);
-    // Bullet: line edge 30 + 24 margin dots, columns 1-4; band top at line 84, rows 2-5.
+    // Bullet: line edge 30 + 24 margin dots, columns 1-4; band top at line 66, rows 2-5.
     const std::array<std::uint8_t, 3> black{0, 0, 0}, white{255, 255, 255}, green{0, 255, 0};
-    EXPECT_EQ(p1.at(56, 86), black);
-    EXPECT_EQ(p1.at(56, 89), black);
-    EXPECT_EQ(p1.at(56, 85), white);
-    EXPECT_EQ(p1.at(55, 86), white);
-    EXPECT_EQ(p1.at(55, 87), black);
-    EXPECT_EQ(p1.at(54, 87), white);
-    // The rule of 20 cells (240 dots) on row 4 of the next band (line 96).
-    EXPECT_EQ(count_pixels(p1, 0, 100, 1020, 101, is_dark), 240);
-    EXPECT_EQ(count_pixels(p1, 0, 99, 1020, 100, is_dark), 0);
-    // The green pass at dots 36-39 and the black pass at 48-51 of the band at line 108.
-    EXPECT_EQ(p1.at(66, 108), green);
-    EXPECT_EQ(p1.at(67, 108), green);
-    EXPECT_EQ(p1.at(67, 109), white);
-    EXPECT_EQ(p1.at(69, 115), green);
-    EXPECT_EQ(p1.at(78, 110), black);
-    EXPECT_EQ(count_pixels(p1, 60, 108, 90, 116, is_dark), 2 * 8 + 2 * 2);
+    EXPECT_EQ(p1.at(56, 68), black);
+    EXPECT_EQ(p1.at(56, 71), black);
+    EXPECT_EQ(p1.at(56, 67), white);
+    EXPECT_EQ(p1.at(55, 68), white);
+    EXPECT_EQ(p1.at(55, 69), black);
+    EXPECT_EQ(p1.at(54, 69), white);
+    // The rule of 20 cells (240 dots) on row 4 of the next band (line 78).
+    EXPECT_EQ(count_pixels(p1, 0, 82, 1020, 83, is_dark), 240);
+    EXPECT_EQ(count_pixels(p1, 0, 81, 1020, 82, is_dark), 0);
+    // The green pass at dots 36-39 and the black pass at 48-51 of the band at line 90.
+    EXPECT_EQ(p1.at(66, 90), green);
+    EXPECT_EQ(p1.at(67, 90), green);
+    EXPECT_EQ(p1.at(67, 91), white);
+    EXPECT_EQ(p1.at(69, 97), green);
+    EXPECT_EQ(p1.at(78, 92), black);
+    EXPECT_EQ(count_pixels(p1, 60, 90, 90, 98, is_dark), 2 * 8 + 2 * 2);
     // Page 2: the raster block at 75 dots per inch shown at 120 x 72.
     const PageImage& p2 = rec->pages()[1];
-    EXPECT_EQ(p2.at(330, 40), black);
-    EXPECT_EQ(p2.at(200, 40), white);
-    EXPECT_EQ(p2.at(330, 54), white);
+    EXPECT_EQ(p2.at(330, 22), black);
+    EXPECT_EQ(p2.at(200, 22), white);
+    EXPECT_EQ(p2.at(330, 36), white);
     // The files hold the same pictures.
     for (int i = 0; i < 2; ++i) {
         const PageImage back =
@@ -120,7 +121,7 @@ namespace qrv::printers::test {
 namespace {
 
 // Where the print position goes, seen through the page pictures (120 x 72 dots per inch; the
-// line's left edge is dot 30, the first line's top is row 36).
+// line's left edge is dot 30, the first line's top is row 18).
 TEST(PagePosition, MarginsSpacingAndPageEnds) {
     const std::uint8_t top_dot[1] = {0x80};
     const std::array<std::uint8_t, 3> black{0, 0, 0}, white{255, 255, 255};
@@ -137,76 +138,76 @@ TEST(PagePosition, MarginsSpacingAndPageEnds) {
              c.call(PRN_GFX_BEGIN);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30 + 60, 36},
+         1, 30 + 60, 18},
         {"skip after the margin",
          [&](Captured& c) {
              c.call(PRN_LEFT_MARGIN, 1);
              c.call(PRN_GFX_SKIP, 7);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30 + 12 + 7, 36},
+         1, 30 + 12 + 7, 18},
         {"text moves the graphics position",
          [&](Captured& c) {
              c.text("AB");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30 + 24, 36},
+         1, 30 + 24, 18},
         {"carriage return starts the line again",
          [&](Captured& c) {
              c.text("ABC");
              c.call(PRN_CR);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 36},
+         1, 30, 18},
         {"six lines per inch",
          [&](Captured& c) {
              c.text("\n\n\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 36 + 36},
+         1, 30, 18 + 36},
         {"eight lines per inch",
          [&](Captured& c) {
              c.call(PRN_LINE_SPACING, 8);
              c.text("\n\n\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 36 + 27},
+         1, 30, 18 + 27},
         {"graphics lines are 8 dots high",
          [&](Captured& c) {
              c.call(PRN_GFX_BEGIN);
              c.text("\n\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 36 + 16},
+         1, 30, 18 + 16},
         {"a form feed is back at six lines per inch",
          [&](Captured& c) {
              c.call(PRN_LINE_SPACING, 8);
              c.text("X\f\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         2, 30, 36 + 12},
+         2, 30, 18 + 12},
         {"a form feed on an empty page still ejects a sheet",
          [&](Captured& c) {
              c.text("\f\f");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         3, 30, 36},
+         3, 30, 18},
         {"past the bottom of the sheet",
          [&](Captured& c) {
              c.text("X");
-             for (int i = 0; i < 63; ++i) {
+             for (int i = 0; i < 64; ++i) {
                  c.text("\n");
              }
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         2, 30, 36},
+         2, 30, 18},
         {"reset goes back to the start of the line",
          [&](Captured& c) {
              c.text("\nABC");
              c.call(PRN_RESET);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 36 + 12},
+         1, 30, 18 + 12},
         {"line feeds past the bottom before any mark",
          [&](Captured& c) {
              for (int i = 0; i < 70; ++i) {
@@ -214,7 +215,7 @@ TEST(PagePosition, MarginsSpacingAndPageEnds) {
              }
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 36 + 7 * 12},
+         1, 30, 18 + 6 * 12},
     };
     for (const Case& k : cases) {
         Captured c = capture(kEngineRecorder, ps_setup());
@@ -227,6 +228,54 @@ TEST(PagePosition, MarginsSpacingAndPageEnds) {
         EXPECT_EQ(page.at(k.x, k.y), black) << k.name;
         EXPECT_EQ(page.at(k.x - 1, k.y), white) << k.name;
         EXPECT_EQ(count_pixels(page, 0, 0, page.width, page.height, is_dark), 1) << k.name;
+    }
+}
+
+// How many lines a sheet holds below the quarter-inch top: a line goes on the sheet only when
+// it fits whole above the bottom edge (11 inches, row 792), otherwise it starts the next sheet.
+// Each line gets a dot at its top; `last_row` is the top of the sheet's last line.
+TEST(PagePosition, LinesThatFitOnASheet) {
+    const std::uint8_t top_dot[1] = {0x80};
+    struct Case {
+        const char* name;
+        bool graphics;
+        int first_lpi; // the spacing of the first line feed
+        int lpi;       // the spacing of the others
+        int lines;
+        int last_row;
+    } cases[] = {
+        // 10.75 in x 6: the reports' 63 lines and a footer; the 65th would end at 11.08 in.
+        {"six lines per inch", false, 6, 6, 64, 18 + 63 * 12},
+        // 10.75 in x 8: the 86th line ends on the bottom edge.
+        {"eight lines per inch", false, 8, 8, 86, 18 + 85 * 9},
+        // 8 dots at 72 dpi are 1/9 in: 96 lines, a 97th would end at 11.03 in.
+        {"graphics lines", true, 6, 6, 96, 18 + 95 * 8},
+        // After 1/8 in, 63 lines of 1/6 in end at 10.875 in; a 64th would end 1/24 in past the
+        // edge even though 1/8 in is left above it.
+        {"six lines per inch after one at eight", false, 8, 6, 64, 18 + 9 + 62 * 12},
+    };
+    for (const Case& k : cases) {
+        Captured c = capture(kEngineRecorder, ps_setup());
+        c.call(PRN_BEGIN_SESSION);
+        if (k.graphics) {
+            c.call(PRN_GFX_BEGIN);
+        }
+        for (int line = 0; line <= k.lines; ++line) { // one line more than the sheet holds
+            c.call(PRN_LINE_SPACING, line == 0 ? k.first_lpi : k.lpi);
+            c.call(PRN_GFX_BYTES, 1, 0, top_dot);
+            c.text("\r\n");
+        }
+        c.call(PRN_END_SESSION);
+        auto* rec = dynamic_cast<RecordingEngine*>(c.engine.get());
+        ASSERT_EQ(rec->pages().size(), 2u) << k.name;
+        const PageImage& first = rec->pages()[0];
+        EXPECT_EQ(count_pixels(first, 0, 0, first.width, first.height, is_dark), k.lines) << k.name;
+        EXPECT_EQ(count_pixels(first, 30, k.last_row, 31, k.last_row + 1, is_dark), 1) << k.name;
+        EXPECT_EQ(count_pixels(first, 0, k.last_row + 1, first.width, first.height, is_dark), 0)
+            << k.name;
+        const PageImage& second = rec->pages()[1];
+        EXPECT_EQ(count_pixels(second, 0, 0, second.width, second.height, is_dark), 1) << k.name;
+        EXPECT_EQ(count_pixels(second, 30, 18, 31, 19, is_dark), 1) << k.name << ": at the top";
     }
 }
 

@@ -153,28 +153,3 @@ std::vector<std::uint8_t> golden(const std::string& name, const std::vector<std:
 }
 
 } // namespace qrv::printers::test
-
-#include <png.h>
-
-namespace qrv::printers::test {
-
-PageImage read_png(const std::string& path) {
-    PageImage img;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return img;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> buf(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return img;
-    }
-    img.width = static_cast<int>(image.width);
-    img.height = static_cast<int>(image.height);
-    img.rgb = std::move(buf);
-    return img;
-}
-
-} // namespace qrv::printers::test

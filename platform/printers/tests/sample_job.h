@@ -42,31 +42,3 @@ void run_sample_job(Captured& c);
 std::vector<std::uint8_t> golden(const std::string& name, const std::vector<std::uint8_t>& now);
 
 } // namespace qrv::printers::test
-
-#include "platform/printers/recording_engine.h"
-
-namespace qrv::printers::test {
-
-// Reads an RGB or grey PNG into an RGB image; an empty image when it cannot.
-PageImage read_png(const std::string& path);
-
-// Pixels in the box [x0, x1) x [y0, y1) for which the test holds.
-template <typename Pred>
-int count_pixels(const PageImage& img, int x0, int y0, int x1, int y1, Pred pred) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += pred(img.at(x, y)) ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-inline bool is_dark(const std::array<std::uint8_t, 3>& c) {
-    return c[0] < 80 && c[1] < 80 && c[2] < 80;
-}
-inline bool is_green(const std::array<std::uint8_t, 3>& c) {
-    return c[0] < 80 && c[1] > 180 && c[2] < 80;
-}
-
-} // namespace qrv::printers::test
