@@ -27,6 +27,21 @@ std::string hex_bytes(const std::uint8_t* data, std::size_t size) {
     return s;
 }
 
+// The prefix of the picture files: the settings' name inside the directory the environment
+// gives, nothing without one.
+std::filesystem::path picture_prefix(std::string_view name) {
+    const char* dir = std::getenv("QRV_PRINTER_RECORD_DIR");
+    std::error_code ec;
+    if (dir == nullptr || *dir == '\0' || !std::filesystem::is_directory(dir, ec)) {
+        return {};
+    }
+    const bool plain = !name.empty() && name.find("..") == std::string_view::npos &&
+                       std::none_of(name.begin(), name.end(), [](char c) {
+                           return c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' ';
+                       });
+    return std::filesystem::path(dir) / (plain ? std::string(name) : std::string("page-"));
+}
+
 } // namespace
 
 std::array<std::uint8_t, 3> PageImage::at(int x, int y) const {
@@ -72,7 +87,7 @@ RecordingEngine::RecordingEngine(const EngineSetup& setup, PrinterRawPut out)
         const std::string_view item = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
         if (item.starts_with("png=")) {
-            png_prefix_ = std::string(item.substr(4));
+            png_prefix_ = picture_prefix(item.substr(4));
         } else if (item.starts_with("max_work=")) {
             max_work_ = std::atol(std::string(item.substr(9)).c_str());
         }
@@ -144,7 +159,9 @@ void RecordingEngine::begin_page(int) {
 
 void RecordingEngine::end_page(int page) {
     if (!png_prefix_.empty() && !pages_.empty()) {
-        write_png(png_prefix_ + std::to_string(page) + ".png", pages_.back());
+        std::filesystem::path file = png_prefix_;
+        file += std::to_string(page) + ".png";
+        write_png(file.string(), pages_.back());
     }
 }
 

@@ -1,10 +1,15 @@
 // The recording engine, for tests: every call is written to the output as one line of text
 // ("PUTC 65 = 0"), and the page's bit images and raster passes are assembled into a picture of
-// the sheet at the bit-image resolution, written as a PNG at each page end when the settings
-// name a file prefix ("png=/tmp/job-" gives /tmp/job-1.png, /tmp/job-2.png, ...). Settings are
-// "key=value" items separated by ';'; "max_work=N" makes it refuse a work size above N bytes.
+// the sheet at the bit-image resolution. With "png=NAME" in the settings the pictures are also
+// written as PNG files at each page end (NAME1.png, NAME2.png, ...), but only when the
+// environment names a directory for them in QRV_PRINTER_RECORD_DIR, and only into that
+// directory: a driver file cannot make the program write anywhere else. A NAME that is not a
+// plain file name (a path, "..", control characters) gives page-1.png, page-2.png, ...
+// Settings are "key=value" items separated by ';'; "max_work=N" makes it refuse a work size
+// above N bytes.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +46,7 @@ private:
     void set_palette(int index, const std::uint8_t* entry) override;
     void dot(long x, long y, const std::array<std::uint8_t, 3>& rgb);
 
-    std::string png_prefix_;
+    std::filesystem::path png_prefix_; // empty: no files
     long max_work_ = -1;
     std::vector<PageImage> pages_;
     std::array<std::array<std::uint8_t, 3>, 16> palette_{};

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <unistd.h>
 
 #include "platform/printers/tests/page_pictures.h"
@@ -66,13 +68,48 @@ TEST(RecordingEngine, AnswersFollowTheDescriptor) {
     EXPECT_EQ(c.call(PRN_BOLD_ON), 0);
 }
 
+// A scratch tree for picture files: the test runs in base/work, QRV_PRINTER_RECORD_DIR is set
+// as the case says, and all of it is undone afterwards.
+struct PictureSandbox {
+    std::filesystem::path base;
+    std::filesystem::path record; // base/record, the directory given to the engine
+    std::filesystem::path saved_cwd;
+    PictureSandbox() {
+        base = std::filesystem::temp_directory_path() /
+               ("qrv_rec_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        record = base / "record";
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(record);
+        std::filesystem::create_directories(base / "work");
+        saved_cwd = std::filesystem::current_path();
+        std::filesystem::current_path(base / "work");
+        ::unsetenv("QRV_PRINTER_RECORD_DIR");
+    }
+    ~PictureSandbox() {
+        ::unsetenv("QRV_PRINTER_RECORD_DIR");
+        std::filesystem::current_path(saved_cwd);
+        std::filesystem::remove_all(base);
+    }
+    void give(const std::string& dir) { ::setenv("QRV_PRINTER_RECORD_DIR", dir.c_str(), 1); }
+    // Every file in the tree, relative to base.
+    std::set<std::string> files() const {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(base)) {
+            if (!e.is_directory()) {
+                out.insert(e.path().lexically_relative(base).string());
+            }
+        }
+        return out;
+    }
+};
+
 // The pictures of the sample job's two pages, dot for dot at 120 x 72 dots per inch.
 TEST(RecordingEngine, AssemblesBitImagesAndRasterIntoPagePictures) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("qrv_rec_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    PictureSandbox box;
+    box.give(box.record.string());
     EngineSetup s = recorder_setup();
-    s.settings = "png=" + (dir / "page-").string();
+    s.settings = "png=page-";
     Captured c = capture(kEngineRecorder, s);
     run_sample_job(c);
     auto* rec = dynamic_cast<RecordingEngine*>(c.engine.get());
@@ -105,13 +142,67 @@ TEST(RecordingEngine, AssemblesBitImagesAndRasterIntoPagePictures) {
     EXPECT_EQ(p2.at(200, 22), white);
     EXPECT_EQ(p2.at(330, 36), white);
     // The files hold the same pictures.
+    EXPECT_EQ(box.files(), (std::set<std::string>{"record/page-1.png", "record/page-2.png"}));
     for (int i = 0; i < 2; ++i) {
         const PageImage back =
-            read_png((dir / ("page-" + std::to_string(i + 1) + ".png")).string());
+            read_png((box.record / ("page-" + std::to_string(i + 1) + ".png")).string());
         EXPECT_EQ(back.width, rec->pages()[static_cast<std::size_t>(i)].width);
         EXPECT_EQ(back.rgb, rec->pages()[static_cast<std::size_t>(i)].rgb);
     }
-    std::filesystem::remove_all(dir);
+}
+
+// A driver file's settings choose at most a file name: the files go into the directory the
+// environment gives, or nowhere. "{base}" in a setting stands for the sandbox's root.
+TEST(RecordingEngine, PicturesGoOnlyIntoTheDirectoryTheEnvironmentGives) {
+    enum class Dir { unset, record, empty, missing };
+    const struct Case {
+        const char* name;
+        Dir dir;
+        std::string settings;
+        std::set<std::string> files;
+    } cases[] = {
+        {"a plain name", Dir::record, "max_work=10;png=job-", {"record/job-1.png"}},
+        {"no pictures asked for", Dir::record, "max_work=10", {}},
+        {"without the variable", Dir::unset, "png=job-", {}},
+        {"without the variable, a path", Dir::unset, "png={base}/record/job-", {}},
+        {"an empty variable", Dir::empty, "png=job-", {}},
+        {"a variable naming no directory", Dir::missing, "png=job-", {}},
+        {"the parent directory", Dir::record, "png=../x.png", {"record/page-1.png"}},
+        {"an absolute path", Dir::record, "png={base}/x.png", {"record/page-1.png"}},
+        {"a path into the directory", Dir::record, "png={base}/record/job-", {"record/page-1.png"}},
+        {"a subdirectory", Dir::record, "png=sub/job-", {"record/page-1.png"}},
+        {"a DOS path", Dir::record, "png=C:\\job-", {"record/page-1.png"}},
+        {"two dots in the name", Dir::record, "png=job..", {"record/page-1.png"}},
+        {"a control character", Dir::record, std::string("png=job\n-"), {"record/page-1.png"}},
+    };
+    for (const Case& k : cases) {
+        PictureSandbox box;
+        switch (k.dir) {
+        case Dir::unset:
+            break;
+        case Dir::record:
+            box.give(box.record.string());
+            break;
+        case Dir::empty:
+            box.give("");
+            break;
+        case Dir::missing:
+            box.give((box.base / "none").string());
+            break;
+        }
+        EngineSetup s = recorder_setup();
+        s.settings = k.settings;
+        if (const std::size_t at = s.settings.find("{base}"); at != std::string::npos) {
+            s.settings.replace(at, 6, box.base.string());
+        }
+        Captured c = capture(kEngineRecorder, s);
+        c.call(PRN_BEGIN_SESSION);
+        c.call(PRN_GFX_BYTES, 6, 0, kBullet);
+        c.text("\f");
+        c.call(PRN_END_SESSION);
+        EXPECT_EQ(box.files(), k.files) << k.name;
+        EXPECT_FALSE(std::filesystem::exists(box.base / "none")) << k.name;
+    }
 }
 
 } // namespace
