@@ -15,9 +15,10 @@ namespace qrv::printers {
 inline constexpr long kUnitsPerInch = 7200;
 inline constexpr long kPageWidth = 85 * kUnitsPerInch / 10;
 inline constexpr long kPageHeight = 11 * kUnitsPerInch;
-// The first line's top. A quarter inch leaves room for 64 lines at 6 lines per inch (10 2/3
-// inches), the reports' 63-line pages with their footer line.
-inline constexpr long kTopMargin = kUnitsPerInch / 4;
+// The first line's top. A sixth of an inch leaves room for 64 lines at 6 lines per inch (10 2/3
+// inches), the reports' 63-line pages with their footer line, and keeps the same sixth free at
+// the bottom, where page printers cannot print.
+inline constexpr long kTopMargin = kUnitsPerInch / 6;
 
 struct TextStyle {
     int pitch = 0;

@@ -30,11 +30,11 @@ TEST(PclEngine, PlacesTextAndGraphicsAtAbsolutePositions) {
     c.call(PRN_GFX_BYTES, 6, 0, kBullet);
     c.call(PRN_GFX_END);
     const std::string s = c.str();
-    // 0.25 inch line edge + 2 cells of 0.1 inch, baseline 10/72 inch below the 0.25 inch top.
-    EXPECT_TRUE(contains(s, "\x1b(s0p10h0s0b4099T\x1b&d@\x1b&a324h280VAB")) << s;
-    EXPECT_TRUE(contains(s, "\x1b(s0p16.7h0s0b4099T\x1b&d@\x1b&a468h280VC")) << s;
+    // 0.25 inch line edge + 2 cells of 0.1 inch, baseline 10/72 inch below the 1/6 inch top.
+    EXPECT_TRUE(contains(s, "\x1b(s0p10h0s0b4099T\x1b&d@\x1b&a324h220VAB")) << s;
+    EXPECT_TRUE(contains(s, "\x1b(s0p16.7h0s0b4099T\x1b&d@\x1b&a468h220VC")) << s;
     // The bullet: 8 rows of 1 byte from the second column on, rows 3 and 4 widest.
-    EXPECT_TRUE(contains(s, "\x1b&a331.2h300V\x1b*t100R\x1b*r1A\x1b*b0W\x1b*b0W\x1b*b1W\x60"
+    EXPECT_TRUE(contains(s, "\x1b&a331.2h240V\x1b*t100R\x1b*r1A\x1b*b0W\x1b*b0W\x1b*b1W\x60"
                             "\x1b*b1W\xf0\x1b*b1W\xf0\x1b*b1W\x60\x1b*b0W\x1b*b0W\x1b*rB"))
         << s;
 }
@@ -50,7 +50,7 @@ TEST(PclEngine, RasterPassesAreInvertedSoThatBlackIsSet) {
     c.call(PRN_RASTER_LINES, 0, 0, pass.data()); // all white: nothing sent
     c.call(PRN_RASTER_END);
     const std::string s = c.str();
-    EXPECT_TRUE(contains(s, "\x1b&a660h180V\x1b*t75R\x1b*r1A\x1b*b2W\x00\xf0\x1b*rB"s)) << s;
+    EXPECT_TRUE(contains(s, "\x1b&a660h120V\x1b*t75R\x1b*r1A\x1b*b2W\x00\xf0\x1b*rB"s)) << s;
     EXPECT_EQ(s.find("\x1b*r1A", s.find("\x1b*rB")), std::string::npos);
 }
 
@@ -121,23 +121,23 @@ TEST(PostScriptEngine, GhostscriptShowsEachMarkWhereItBelongs) {
         return count_pixels(img, static_cast<int>(x0 * 2), static_cast<int>(y0 * 2),
                             static_cast<int>(x1 * 2), static_cast<int>(y1 * 2), pred);
     };
-    // "Pitch 0" from 32.4 pt, baseline at 28 pt; nothing right of the text.
-    EXPECT_GT(box(p1, 32, 20, 83, 29, is_dark), 20);
-    EXPECT_EQ(box(p1, 90, 18, 600, 30, is_dark), 0);
-    // The bullet: dots 1-4 of the band from 33 pt, rows 2-5 of the band that starts at 66 pt.
-    EXPECT_GT(box(p1, 33, 68, 35.4, 72, is_dark), 4);
-    EXPECT_EQ(box(p1, 33, 66, 35.4, 67.5, is_dark), 0);
-    // The rule: row 4 (82 pt) from 32.4 pt for 20 cells of 7.2 pt.
-    EXPECT_GT(box(p1, 40, 82, 170, 83, is_dark), 200);
-    EXPECT_EQ(box(p1, 40, 79, 170, 81.5, is_dark), 0);
-    // The chart band: the green pass at dots 36-39 and the black pass at 48-51, 90-98 pt.
-    EXPECT_GT(box(p1, 39.6, 90, 42, 98, is_green), 4);
-    EXPECT_GT(box(p1, 46.8, 90, 49.2, 98, is_dark), 4);
-    EXPECT_EQ(box(p1, 43, 91, 46, 97, is_dark), 0);
-    // Page 2: the raster block, dots 124-249 at 75 dpi from 66 pt, 16 rows from 18 pt.
-    EXPECT_GT(box(p2, 190, 20, 300, 32, is_dark), 1000);
-    EXPECT_EQ(box(p2, 70, 20, 180, 32, is_dark), 0);
-    EXPECT_EQ(box(p2, 190, 35, 300, 62, is_dark), 0);
+    // "Pitch 0" from 32.4 pt, baseline at 22 pt; nothing right of the text.
+    EXPECT_GT(box(p1, 32, 14, 83, 23, is_dark), 20);
+    EXPECT_EQ(box(p1, 90, 12, 600, 24, is_dark), 0);
+    // The bullet: dots 1-4 of the band from 33 pt, rows 2-5 of the band that starts at 60 pt.
+    EXPECT_GT(box(p1, 33, 62, 35.4, 66, is_dark), 4);
+    EXPECT_EQ(box(p1, 33, 60, 35.4, 61.5, is_dark), 0);
+    // The rule: row 4 (76 pt) from 32.4 pt for 20 cells of 7.2 pt.
+    EXPECT_GT(box(p1, 40, 76, 170, 77, is_dark), 200);
+    EXPECT_EQ(box(p1, 40, 73, 170, 75.5, is_dark), 0);
+    // The chart band: the green pass at dots 36-39 and the black pass at 48-51, 84-92 pt.
+    EXPECT_GT(box(p1, 39.6, 84, 42, 92, is_green), 4);
+    EXPECT_GT(box(p1, 46.8, 84, 49.2, 92, is_dark), 4);
+    EXPECT_EQ(box(p1, 43, 85, 46, 91, is_dark), 0);
+    // Page 2: the raster block, dots 124-249 at 75 dpi from 66 pt, 16 rows from 12 pt.
+    EXPECT_GT(box(p2, 190, 14, 300, 26, is_dark), 1000);
+    EXPECT_EQ(box(p2, 70, 14, 180, 26, is_dark), 0);
+    EXPECT_EQ(box(p2, 190, 29, 300, 56, is_dark), 0);
 }
 
 } // namespace

@@ -118,29 +118,29 @@ TEST(RecordingEngine, AssemblesBitImagesAndRasterIntoPagePictures) {
     const PageImage& p1 = rec->pages()[0];
     ASSERT_EQ(p1.width, 1020);
     ASSERT_EQ(p1.height, 792);
-    // Bullet: line edge 30 + 24 margin dots, columns 1-4; band top at line 66, rows 2-5.
+    // Bullet: line edge 30 + 24 margin dots, columns 1-4; band top at line 60, rows 2-5.
     const std::array<std::uint8_t, 3> black{0, 0, 0}, white{255, 255, 255}, green{0, 255, 0};
-    EXPECT_EQ(p1.at(56, 68), black);
-    EXPECT_EQ(p1.at(56, 71), black);
-    EXPECT_EQ(p1.at(56, 67), white);
-    EXPECT_EQ(p1.at(55, 68), white);
-    EXPECT_EQ(p1.at(55, 69), black);
-    EXPECT_EQ(p1.at(54, 69), white);
-    // The rule of 20 cells (240 dots) on row 4 of the next band (line 78).
-    EXPECT_EQ(count_pixels(p1, 0, 82, 1020, 83, is_dark), 240);
-    EXPECT_EQ(count_pixels(p1, 0, 81, 1020, 82, is_dark), 0);
-    // The green pass at dots 36-39 and the black pass at 48-51 of the band at line 90.
-    EXPECT_EQ(p1.at(66, 90), green);
-    EXPECT_EQ(p1.at(67, 90), green);
-    EXPECT_EQ(p1.at(67, 91), white);
-    EXPECT_EQ(p1.at(69, 97), green);
-    EXPECT_EQ(p1.at(78, 92), black);
-    EXPECT_EQ(count_pixels(p1, 60, 90, 90, 98, is_dark), 2 * 8 + 2 * 2);
+    EXPECT_EQ(p1.at(56, 62), black);
+    EXPECT_EQ(p1.at(56, 65), black);
+    EXPECT_EQ(p1.at(56, 61), white);
+    EXPECT_EQ(p1.at(55, 62), white);
+    EXPECT_EQ(p1.at(55, 63), black);
+    EXPECT_EQ(p1.at(54, 63), white);
+    // The rule of 20 cells (240 dots) on row 4 of the next band (line 72).
+    EXPECT_EQ(count_pixels(p1, 0, 76, 1020, 77, is_dark), 240);
+    EXPECT_EQ(count_pixels(p1, 0, 75, 1020, 76, is_dark), 0);
+    // The green pass at dots 36-39 and the black pass at 48-51 of the band at line 84.
+    EXPECT_EQ(p1.at(66, 84), green);
+    EXPECT_EQ(p1.at(67, 84), green);
+    EXPECT_EQ(p1.at(67, 85), white);
+    EXPECT_EQ(p1.at(69, 91), green);
+    EXPECT_EQ(p1.at(78, 86), black);
+    EXPECT_EQ(count_pixels(p1, 60, 84, 90, 92, is_dark), 2 * 8 + 2 * 2);
     // Page 2: the raster block at 75 dots per inch shown at 120 x 72.
     const PageImage& p2 = rec->pages()[1];
-    EXPECT_EQ(p2.at(330, 22), black);
-    EXPECT_EQ(p2.at(200, 22), white);
-    EXPECT_EQ(p2.at(330, 36), white);
+    EXPECT_EQ(p2.at(330, 16), black);
+    EXPECT_EQ(p2.at(200, 16), white);
+    EXPECT_EQ(p2.at(330, 30), white);
     // The files hold the same pictures.
     EXPECT_EQ(box.files(), (std::set<std::string>{"record/page-1.png", "record/page-2.png"}));
     for (int i = 0; i < 2; ++i) {
@@ -229,76 +229,76 @@ TEST(PagePosition, MarginsSpacingAndPageEnds) {
              c.call(PRN_GFX_BEGIN);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30 + 60, 18},
+         1, 30 + 60, 12},
         {"skip after the margin",
          [&](Captured& c) {
              c.call(PRN_LEFT_MARGIN, 1);
              c.call(PRN_GFX_SKIP, 7);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30 + 12 + 7, 18},
+         1, 30 + 12 + 7, 12},
         {"text moves the graphics position",
          [&](Captured& c) {
              c.text("AB");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30 + 24, 18},
+         1, 30 + 24, 12},
         {"carriage return starts the line again",
          [&](Captured& c) {
              c.text("ABC");
              c.call(PRN_CR);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 18},
+         1, 30, 12},
         {"six lines per inch",
          [&](Captured& c) {
              c.text("\n\n\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 18 + 36},
+         1, 30, 12 + 36},
         {"eight lines per inch",
          [&](Captured& c) {
              c.call(PRN_LINE_SPACING, 8);
              c.text("\n\n\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 18 + 27},
+         1, 30, 12 + 27},
         {"graphics lines are 8 dots high",
          [&](Captured& c) {
              c.call(PRN_GFX_BEGIN);
              c.text("\n\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 18 + 16},
+         1, 30, 12 + 16},
         {"a form feed is back at six lines per inch",
          [&](Captured& c) {
              c.call(PRN_LINE_SPACING, 8);
              c.text("X\f\n");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         2, 30, 18 + 12},
+         2, 30, 12 + 12},
         {"a form feed on an empty page still ejects a sheet",
          [&](Captured& c) {
              c.text("\f\f");
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         3, 30, 18},
+         3, 30, 12},
         {"past the bottom of the sheet",
          [&](Captured& c) {
              c.text("X");
-             for (int i = 0; i < 64; ++i) {
+             for (int i = 0; i < 65; ++i) {
                  c.text("\n");
              }
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         2, 30, 18},
+         2, 30, 12},
         {"reset goes back to the start of the line",
          [&](Captured& c) {
              c.text("\nABC");
              c.call(PRN_RESET);
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 18 + 12},
+         1, 30, 12 + 12},
         {"line feeds past the bottom before any mark",
          [&](Captured& c) {
              for (int i = 0; i < 70; ++i) {
@@ -306,7 +306,7 @@ TEST(PagePosition, MarginsSpacingAndPageEnds) {
              }
              c.call(PRN_GFX_BYTES, 1, 0, top_dot);
          },
-         1, 30, 18 + 6 * 12},
+         1, 30, 12 + 5 * 12},
     };
     for (const Case& k : cases) {
         Captured c = capture(kEngineRecorder, ps_setup());
@@ -322,9 +322,9 @@ TEST(PagePosition, MarginsSpacingAndPageEnds) {
     }
 }
 
-// How many lines a sheet holds below the quarter-inch top: a line goes on the sheet only when
-// it fits whole above the bottom edge (11 inches, row 792), otherwise it starts the next sheet.
-// Each line gets a dot at its top; `last_row` is the top of the sheet's last line.
+// How many lines a sheet holds below the top sixth of an inch (row 12): a line goes on the
+// sheet only when it fits whole above the bottom edge (11 inches, row 792), otherwise it starts
+// the next sheet. Each line gets a dot at its top; `last_row` is the top of the sheet's last line.
 TEST(PagePosition, LinesThatFitOnASheet) {
     const std::uint8_t top_dot[1] = {0x80};
     struct Case {
@@ -335,15 +335,16 @@ TEST(PagePosition, LinesThatFitOnASheet) {
         int lines;
         int last_row;
     } cases[] = {
-        // 10.75 in x 6: the reports' 63 lines and a footer; the 65th would end at 11.08 in.
-        {"six lines per inch", false, 6, 6, 64, 18 + 63 * 12},
-        // 10.75 in x 8: the 86th line ends on the bottom edge.
-        {"eight lines per inch", false, 8, 8, 86, 18 + 85 * 9},
-        // 8 dots at 72 dpi are 1/9 in: 96 lines, a 97th would end at 11.03 in.
-        {"graphics lines", true, 6, 6, 96, 18 + 95 * 8},
-        // After 1/8 in, 63 lines of 1/6 in end at 10.875 in; a 64th would end 1/24 in past the
-        // edge even though 1/8 in is left above it.
-        {"six lines per inch after one at eight", false, 8, 6, 64, 18 + 9 + 62 * 12},
+        // 10 5/6 in x 6: the 65th line ends on the bottom edge (a report page and its footer
+        // take 64).
+        {"six lines per inch", false, 6, 6, 65, 12 + 64 * 12},
+        // 10 5/6 in x 8: the 86th line ends at 10.92 in, an 87th would end past the edge.
+        {"eight lines per inch", false, 8, 8, 86, 12 + 85 * 9},
+        // 8 dots at 72 dpi are 1/9 in: 97 lines, a 98th would end at 11.06 in.
+        {"graphics lines", true, 6, 6, 97, 12 + 96 * 8},
+        // After 1/8 in, 64 lines of 1/6 in end at 10.96 in; a 66th line would end 1/24 in past
+        // the edge even though 1/8 in is left above it.
+        {"six lines per inch after one at eight", false, 8, 6, 65, 12 + 9 + 63 * 12},
     };
     for (const Case& k : cases) {
         Captured c = capture(kEngineRecorder, ps_setup());
@@ -366,7 +367,7 @@ TEST(PagePosition, LinesThatFitOnASheet) {
             << k.name;
         const PageImage& second = rec->pages()[1];
         EXPECT_EQ(count_pixels(second, 0, 0, second.width, second.height, is_dark), 1) << k.name;
-        EXPECT_EQ(count_pixels(second, 30, 18, 31, 19, is_dark), 1) << k.name << ": at the top";
+        EXPECT_EQ(count_pixels(second, 30, 12, 31, 13, is_dark), 1) << k.name << ": at the top";
     }
 }
 
