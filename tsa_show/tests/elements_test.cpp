@@ -133,3 +133,86 @@ TEST_F(Screen, ErrorBoxShowsItsTextAndWaitsForAKey) {
 
 } // namespace
 } // namespace kdwtsa
+
+namespace kdwtsa {
+namespace {
+
+using namespace kdwtsa::testing;
+namespace gfx = qrv::gfx;
+
+// Counts what the kit shows, so that an effect (many frames) can be told from a plain copy.
+struct CountingPresenter : gfx::Presenter {
+    int presents = 0;
+    void present(const gfx::Bitmap&, const gfx::Palette&, int) override { ++presents; }
+    void wait_ms(int) override {}
+};
+
+struct LibraryScreen : ShowMachine, ::testing::Test {
+    CountingPresenter counter;
+    LibraryScreen() {
+        std::string dos = "D:" + suite_dir() + "/";
+        for (char& c : dos) {
+            c = c == '/' ? '\\' : c;
+        }
+        ::setenv("QRV", dos.c_str(), 1);
+        EXPECT_EQ(OpenGraphicsLibrary(kLibraryName), 1);
+        gfx::kit().set_presenter(&counter);
+    }
+    ~LibraryScreen() override {
+        gfx::kit().set_presenter(nullptr);
+        CloseGraphicsLibrary();
+        ::unsetenv("QRV");
+        BackFlag = 0;
+    }
+};
+
+TEST_F(LibraryScreen, EffectPictureShowsPlainlyWhileGoingBackUnlessItAlwaysHasItsEffect) {
+    struct Case {
+        int back, always;
+        bool effect;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{1, 1, true}}) {
+        CEffectPicture p;
+        ASSERT_EQ(p.LoadToVirtualFromLibrary(GraphicsLibrary(), "TRAVEL.PCX"), 1);
+        p.m_effectAlways = static_cast<std::int16_t>(c.always);
+        BackFlag = c.back;
+        gfx::kit().clear(1);
+        counter.presents = 0;
+        EXPECT_EQ(p.Show(), 1);
+        EXPECT_EQ(counter.presents > 3, c.effect) << c.back << c.always << " " << counter.presents;
+        // Either way the picture ends up at its place.
+        EXPECT_EQ(gfx::kit().screen().at(218 + 69, 177 + 69), p.Image()->at(69, 69));
+    }
+}
+
+TEST_F(LibraryScreen, OverlayWithoutBackdropShowsTheKeyColourAsTheClearColour) {
+    BackdropPointer = nullptr;
+    gfx::kit().set_palette(gfx::default_palette());
+    gfx::kit().clear(1);
+    EXPECT_EQ(ShowOverlayPicture("SM_KDW.PCX"), 1);
+    EXPECT_EQ(gfx::kit().palette()[13], gfx::kit().palette()[1]);
+    // Drawn plainly: the key-colour corner of the logo is on the screen as colour 13.
+    EXPECT_EQ(gfx::kit().screen().at(221, 119), 13);
+    // Going back nothing is drawn.
+    gfx::kit().clear(2);
+    BackFlag = 1;
+    EXPECT_EQ(ShowOverlayPicture("SM_KDW.PCX"), 1);
+    EXPECT_EQ(gfx::kit().screen().at(221, 119), 2);
+}
+
+TEST_F(LibraryScreen, BoxPictureOnlyInTheLibraryFallsBackToTheOverlay) {
+    // A backdrop held in memory, as the show has it.
+    ASSERT_EQ(LoadBackdrop(), 1);
+    ASSERT_NE(BackdropPointer, nullptr);
+    gfx::kit().clear(1);
+    // The logo is no separate file: the box cannot be composed and the library's picture is
+    // drawn over the screen with the key colour left out.
+    CBoxPicture box("SM_KDW.PCX", 220, 118, 419, 317);
+    EXPECT_EQ(box.Show(), 1);
+    EXPECT_EQ(gfx::kit().screen().at(221, 119), 1);
+    EXPECT_EQ(gfx::kit().screen().at(320, 200), 14); // the sun
+    FreeBackdrop();
+}
+
+} // namespace
+} // namespace kdwtsa
