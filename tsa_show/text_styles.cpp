@@ -47,6 +47,11 @@ const gfx::Font* CGfxFont::font() const {
     return m_builtin ? gfx::builtin_font(6) : &m_font;
 }
 
+CGfxFont::~CGfxFont() {
+    m_name = nullptr;
+    m_loaded = 0;
+}
+
 int CGfxFont::Load(const char* name) {
     m_name = name;
     if (name == nullptr) {

@@ -12,7 +12,10 @@ namespace kdwtsa {
 // One font loaded from a .GFT file found through the search letters.
 class CGfxFont : public CObject {
 public:
-    ~CGfxFont() override { Release(); }
+    // The fonts are globals that outlive the show; by the time they are destroyed the kit may
+    // be gone, so the destructor forgets the font without asking the kit (Release, which the
+    // show driver calls after the show, takes the font out of the kit first).
+    ~CGfxFont() override;
     // 1 on success; on failure error box 2, the name is forgotten and 0 is returned. Without a
     // name the kit's built-in 8x16 font is taken.
     int Load(const char* name);
