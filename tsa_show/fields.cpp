@@ -1,0 +1,547 @@
+#include "tsa_show/fields.h"
+
+#include "lib/bios/timer.h"
+#include "lib/text/txt_format.h"
+#include "tsa_show/slide_elements.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace kdwtsa {
+
+namespace gfx = qrv::gfx;
+
+std::string EditText;
+int ChangedFlag = 0;
+int CursorOffset = 0;
+CForm* CurrentForm = nullptr;
+CFieldCell* CurrentCell = nullptr;
+
+CIntField g_intField;
+CLongField g_longField;
+CYesNoField g_yesNoField;
+CMoneyField g_moneyField;
+CFieldType g_stringField;
+CTenthsField g_tenthsField;
+CLongDisplay g_longDisplay;
+CIntDisplay g_intDisplay;
+
+namespace {
+
+gfx::Kit& K() {
+    return gfx::kit();
+}
+
+bool is_digit(int key) {
+    return key >= '0' && key <= '9';
+}
+bool is_edit_key(int key) {
+    return key == KEY_BS || key == KEY_DEL;
+}
+
+// Decimal text to a number, as the run time's conversion reads it (leading digits only).
+long text_number(const std::string& s) {
+    return std::strtol(s.c_str(), nullptr, 10);
+}
+
+int font_height() {
+    const gfx::Font* f = K().text().font;
+    return f != nullptr ? f->height() : 0;
+}
+
+int text_width(const std::string& s) {
+    const gfx::Font* f = K().text().font;
+    return f != nullptr ? f->string_width(s) : 0;
+}
+
+} // namespace
+
+std::string CFieldType::BuildFormat(bool with_width) const {
+    std::string f = "%";
+    if (m_dollar) {
+        f += '$';
+    }
+    if (m_thousands) {
+        f += ',';
+    }
+    if (with_width && !m_rightAligned) {
+        f += '-';
+    }
+    if (with_width) {
+        f += '*';
+    }
+    if (m_decimals > 0) {
+        f += '.';
+        f += static_cast<char>('0' + m_decimals);
+        f += "ld";
+    } else {
+        f += 's';
+    }
+    return f;
+}
+
+std::string CFieldType::Formatted(bool with_width) const {
+    const std::string f = BuildFormat(with_width);
+    const int width = CurrentCell != nullptr ? CurrentCell->m_widthChars : 0;
+    std::string out;
+    if (m_decimals > 0) {
+        const long n = text_number(EditText);
+        if (with_width) {
+            qrv::txt_sprintf(out, f, width, static_cast<std::int32_t>(n));
+        } else {
+            qrv::txt_sprintf(out, f, static_cast<std::int32_t>(n));
+        }
+    } else if (with_width) {
+        qrv::txt_sprintf(out, f, width, EditText);
+    } else {
+        qrv::txt_sprintf(out, f, EditText);
+    }
+    return out;
+}
+
+void CFieldType::LoadValue() {
+    m_replaceOnFirstKey = 1;
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        EditText = *static_cast<std::string*>(CurrentCell->m_value);
+        if (EditText.size() > kEditTextMax) {
+            EditText.resize(kEditTextMax);
+        }
+    }
+}
+
+void CFieldType::StoreValue() {
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        *static_cast<std::string*>(CurrentCell->m_value) = EditText;
+    }
+}
+
+int CFieldType::Display() {
+    LoadValue();
+    SetFormat();
+    if (CurrentCell != nullptr) {
+        K().text().colour = CurrentCell->m_valueFg;
+        K().text().background = CurrentCell->m_valueBg;
+    }
+    DrawValue();
+    return 1;
+}
+
+int CFieldType::Run() {
+    Display();
+    UpdateCursor();
+    Edit();
+    StoreValue();
+    return KeyWord;
+}
+
+int CFieldType::Edit() {
+    const std::string before = EditText;
+    int key = 0;
+    for (;;) {
+        key = CurrentForm != nullptr ? CurrentForm->ReadKey() : qrv::kbd_get_key();
+        if (CurrentForm != nullptr ? CurrentForm->IsExitKey(key) : key == KEY_ESC) {
+            break;
+        }
+        if (m_upperCase && key >= 'a' && key <= 'z') {
+            key = key - 'a' + 'A';
+        }
+        if (IsValidKey(key)) {
+            AcceptKey(key);
+        } else {
+            qrv::snd_beep(880, 10);
+        }
+    }
+    KeyWord = key;
+    ChangedFlag = EditText != before ? 1 : 0;
+    BackFlag = key == KEY_PGUP ? 1 : 0;
+    return key;
+}
+
+void CFieldType::AcceptKey(int key) {
+    if (m_replaceOnFirstKey) {
+        if (!is_edit_key(key)) {
+            if (CurrentCell != nullptr) {
+                // The value's area is cleared by the redraw below.
+            }
+            EditText.clear();
+        }
+        m_replaceOnFirstKey = 0;
+    }
+    InsertKey(key);
+    if (CurrentCell != nullptr) {
+        K().text().colour = CurrentCell->m_valueFg;
+        K().text().background = CurrentCell->m_valueBg;
+    }
+    DrawValue();
+    UpdateCursor();
+}
+
+void CFieldType::InsertKey(int key) {
+    if (key == '.') {
+        return;
+    }
+    if (is_edit_key(key)) {
+        if (!EditText.empty()) {
+            EditText.pop_back();
+        }
+        return;
+    }
+    const int width = CurrentCell != nullptr ? CurrentCell->m_widthChars : 0;
+    const std::size_t limit = std::min<std::size_t>(
+        width > 0 ? static_cast<std::size_t>(width) : kEditTextMax, kEditTextMax);
+    if (Formatted(false).size() >= limit && !EditText.empty()) {
+        EditText.pop_back();
+        if (width != 1) {
+            qrv::snd_beep(880, 2);
+        }
+    }
+    if (EditText == "0") {
+        EditText.clear();
+    }
+    EditText += static_cast<char>(key);
+}
+
+void CFieldType::DrawValue() {
+    CFieldCell* cell = CurrentCell;
+    if (cell == nullptr) {
+        return;
+    }
+    const int h = font_height();
+    const int shadow = cell->m_shadow ? cell->m_shadowOffset : 0;
+    const int x1 = cell->m_valueX;
+    const int y1 = cell->m_valueY - h;
+    const int x2 = cell->m_valueX + shadow + cell->m_widthPixels;
+    const int y2 = cell->m_valueY + shadow;
+    const int fg = K().text().colour;
+    const int bg = K().text().background;
+    if (BackdropPointer != nullptr) {
+        RestoreFromBackdrop(x1, y1, x2, y2);
+    } else {
+        K().draw().fill_colour = cell->m_valueBg;
+        K().draw().fill_pattern = 1;
+        K().rectangle(x1, y1, x2, y2, gfx::filled);
+    }
+    const std::string text = Formatted(true);
+    K().text().face = gfx::face_transparent;
+    K().text().halign = gfx::align_left;
+    K().text().valign = gfx::align_bottom;
+    int x = cell->m_valueX;
+    if (m_rightAligned) {
+        x += cell->m_widthPixels - text_width(text);
+    }
+    if (cell->m_shadow) {
+        K().text().colour = cell->m_shadowColour;
+        K().put_text(x + cell->m_shadowOffset * ShadowDirection,
+                     cell->m_valueY + cell->m_shadowOffset, text);
+    }
+    K().text().colour = fg;
+    K().text().background = bg;
+    K().put_text(x, cell->m_valueY, text);
+}
+
+void CFieldType::UpdateCursor() {
+    CFieldCell* cell = CurrentCell;
+    const std::string bare = Formatted(false);
+    const int last = bare.empty() ? 0 : text_width(bare.substr(bare.size() - 1));
+    if (m_rightAligned) {
+        const std::string shown = Formatted(true);
+        const int shown_last = shown.empty() ? 0 : text_width(shown.substr(shown.size() - 1));
+        CursorOffset = (cell != nullptr ? cell->m_widthPixels : 0) - shown_last;
+        return;
+    }
+    CursorOffset = text_width(bare);
+    if (cell != nullptr && static_cast<int>(bare.size()) >= cell->m_widthChars) {
+        CursorOffset -= last;
+    }
+}
+
+int CIntField::IsValidKey(int key) {
+    return is_digit(key) || is_edit_key(key) ? 1 : 0;
+}
+void CIntField::LoadValue() {
+    m_replaceOnFirstKey = 1;
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        qrv::txt_sprintf(EditText, "%d", *static_cast<std::int16_t*>(CurrentCell->m_value));
+    }
+}
+void CIntField::StoreValue() {
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        *static_cast<std::int16_t*>(CurrentCell->m_value) =
+            static_cast<std::int16_t>(static_cast<std::uint16_t>(text_number(EditText)));
+    }
+}
+void CIntField::SetFormat() {
+    m_rightAligned = 1;
+    m_thousands = 1;
+    m_format = BuildFormat(true);
+}
+
+int CLongField::IsValidKey(int key) {
+    return is_digit(key) || key == '.' || is_edit_key(key) ? 1 : 0;
+}
+void CLongField::LoadValue() {
+    m_replaceOnFirstKey = 1;
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        qrv::txt_sprintf(EditText, "%ld", *static_cast<std::int32_t*>(CurrentCell->m_value));
+    }
+}
+void CLongField::StoreValue() {
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        *static_cast<std::int32_t*>(CurrentCell->m_value) =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(text_number(EditText)));
+    }
+}
+void CLongField::SetFormat() {
+    m_rightAligned = 1;
+    m_thousands = 1;
+    m_format = BuildFormat(true);
+}
+
+int CMoneyField::IsValidKey(int key) {
+    return is_digit(key) || is_edit_key(key) ? 1 : 0;
+}
+void CMoneyField::SetFormat() {
+    m_rightAligned = 1;
+    m_thousands = 1;
+    m_dollar = 1;
+    m_format = BuildFormat(true);
+}
+
+int CYesNoField::IsValidKey(int key) {
+    return key == KEY_BS || key == 'N' || key == 'Y' || key == KEY_DEL ? 1 : 0;
+}
+void CYesNoField::LoadValue() {
+    m_replaceOnFirstKey = 1;
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        EditText.assign(1, *static_cast<std::int16_t*>(CurrentCell->m_value) != 0 ? 'Y' : 'N');
+        CurrentCell->m_widthChars = 1;
+    }
+}
+void CYesNoField::StoreValue() {
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        *static_cast<std::int16_t*>(CurrentCell->m_value) =
+            !EditText.empty() && EditText[0] == 'Y' ? 1 : 0;
+    }
+}
+void CYesNoField::SetFormat() {
+    m_upperCase = 1;
+    m_format = BuildFormat(true);
+}
+
+int CTenthsField::IsValidKey(int key) {
+    return is_digit(key) || key == '.' || is_edit_key(key) ? 1 : 0;
+}
+void CTenthsField::SetFormat() {
+    m_rightAligned = 1;
+    m_thousands = 1;
+    m_decimals = 1;
+    m_format = BuildFormat(true);
+}
+
+int CLongDisplay::Edit() {
+    ChangedFlag = 0;
+    return KeyWord;
+}
+void CLongDisplay::LoadValue() {
+    m_replaceOnFirstKey = 1;
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        qrv::txt_sprintf(EditText, "%-ld", *static_cast<std::int32_t*>(CurrentCell->m_value));
+    }
+}
+void CLongDisplay::StoreValue() {
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        *static_cast<std::int32_t*>(CurrentCell->m_value) =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(text_number(EditText)));
+    }
+}
+void CLongDisplay::SetFormat() {
+    m_rightAligned = 1;
+    m_thousands = 1;
+    m_format = BuildFormat(true);
+}
+
+int CIntDisplay::Edit() {
+    ChangedFlag = 0;
+    return KeyWord;
+}
+void CIntDisplay::LoadValue() {
+    m_replaceOnFirstKey = 1;
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        qrv::txt_sprintf(EditText, "%d", *static_cast<std::int16_t*>(CurrentCell->m_value));
+    }
+}
+void CIntDisplay::StoreValue() {
+    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
+        *static_cast<std::int16_t*>(CurrentCell->m_value) =
+            static_cast<std::int16_t>(static_cast<std::uint16_t>(text_number(EditText)));
+    }
+}
+void CIntDisplay::SetFormat() {
+    m_rightAligned = 1;
+    m_thousands = 1;
+    m_format = BuildFormat(true);
+}
+
+int CFieldCell::Edit() {
+    CurrentCell = this;
+    if (m_valueFont != nullptr) {
+        m_valueFont->Select();
+    }
+    K().text().halign = gfx::align_left;
+    K().text().valign = gfx::align_bottom;
+    if (m_kind != nullptr) {
+        return m_kind->Show();
+    }
+    KeyWord = BlinkKeyWait(m_valueX, m_valueY - font_height() + 2, 8, 0);
+    return 1;
+}
+
+int CFieldCell::Show() {
+    Edit();
+    m_shown = 1;
+    return Accept();
+}
+
+int CFieldCell::Draw() {
+    CurrentCell = this;
+    if (m_labelFont != nullptr) {
+        m_labelFont->Select();
+    }
+    K().text().halign = gfx::align_left;
+    K().text().valign = gfx::align_bottom;
+    K().text().colour = m_labelFg;
+    K().text().background = m_labelBg;
+    K().text().face = gfx::face_transparent;
+    const std::string label = m_label != nullptr ? m_label : "";
+    if (!label.empty()) {
+        if (m_shadow) {
+            K().text().colour = m_shadowColour;
+            K().put_text(m_labelX + m_shadowOffset * ShadowDirection, m_labelY + m_shadowOffset,
+                         label);
+            K().text().colour = m_labelFg;
+        }
+        K().put_text(m_labelX, m_labelY, label);
+    }
+    if (m_valueFont != nullptr) {
+        m_valueFont->Select();
+    }
+    if (m_kind != nullptr) {
+        m_kind->Display();
+    }
+    return 1;
+}
+
+int CForm::IsExitKey(int key) {
+    switch (key) {
+    case KEY_TAB:
+    case KEY_ENTER:
+    case KEY_ESC:
+    case KEY_SHIFT_TAB:
+    case KEY_F10:
+    case KEY_HOME:
+    case KEY_PGUP:
+    case KEY_END:
+    case KEY_PGDN:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int CForm::ReadKey() {
+    CFieldCell* cell = m_current;
+    const int h = font_height();
+    const int x = cell != nullptr ? cell->m_valueX + CursorOffset : 0;
+    const int y = cell != nullptr ? cell->m_valueY - h + 2 : 0;
+    const int key = BlinkKeyWait(x, y, 8, 0);
+    OnKey(key);
+    return key;
+}
+
+int CForm::Run() {
+    m_current = m_first;
+    CurrentForm = this;
+    KeyWord = 0;
+    bool ran = false;
+    auto leaves = [](int k) {
+        return k == KEY_ESC || k == KEY_PGDN || k == KEY_PGUP || k == KEY_HOME || k == KEY_END ||
+               k == KEY_F10;
+    };
+    while (!leaves(KeyWord) && m_current != nullptr) {
+        ran = true;
+        CFieldCell* cell = m_current;
+        if (cell->Enabled() && cell->Editable()) {
+            const bool redraw = cell->Show() != 0 && cell->Accept() != 0;
+            OnKey(KeyWord);
+            if (redraw && Recalculate()) {
+                if (cell->m_redrawAll) {
+                    DrawAll();
+                } else {
+                    cell->Draw();
+                }
+            }
+        }
+        if (KeyWord != KEY_ESC) {
+            if (KeyWord == KEY_TAB) {
+                m_current = cell->m_tabNext;
+            } else if (KeyWord == KEY_ENTER) {
+                m_current = cell->m_enterNext;
+            } else if (KeyWord == KEY_SHIFT_TAB) {
+                m_current = cell->m_shiftTabNext;
+            }
+        }
+        BackFlag = KeyWord == KEY_PGUP ? 1 : 0;
+    }
+    if (ran) {
+        m_shown = 1;
+    }
+    return 1;
+}
+
+int CForm::DrawAll() {
+    CurrentForm = this;
+    CFieldCell* const remembered = m_current;
+    CFieldCell* cell = m_first;
+    while (cell != nullptr) {
+        m_current = cell;
+        if (cell->Enabled() && cell->Editable()) {
+            cell->Draw();
+        }
+        cell = cell->m_enterNext;
+        if (cell == m_first) {
+            break;
+        }
+    }
+    m_current = remembered;
+    return 1;
+}
+
+int BlinkKeyWait(int x, int y, int width, int height_flag) {
+    gfx::Kit& k = K();
+    const int cx = x + width / 2;
+    const int height = height_flag ? font_height() : 1;
+    const gfx::GraphicsState saved = k.save_state();
+    k.draw().colour = 14;
+    k.draw().line_style = gfx::LineStyle::solid;
+    k.draw().thickness = width;
+    int counter = 0;
+    auto toggle = [&] {
+        k.draw().write_mode = gfx::WriteMode::xor_;
+        k.line(cx, y, cx, y + height - 1);
+        k.draw().write_mode = gfx::WriteMode::copy;
+    };
+    const int key = qrv::kbd_wait_key_idle([&]() -> int {
+        if (counter == 0 || counter == 3) {
+            toggle();
+        }
+        counter = counter == 5 ? 0 : counter + 1;
+        return 0;
+    });
+    if (counter >= 1 && counter <= 3) {
+        toggle();
+    }
+    k.restore_state(saved);
+    return key;
+}
+
+} // namespace kdwtsa

@@ -1,0 +1,55 @@
+// Shared set-up of the show's unit tests: a memory machine with a key queue, the kit in VGA
+// graphics mode, and the suite's fonts.
+#pragma once
+
+#include "lib/bios/bios_port.h"
+#include "lib/bios/testing.h"
+#include "platform/gfx/kit.h"
+#include "tsa_show/show_objects.h"
+#include "tsa_show/text_styles.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kdwtsa::testing {
+
+inline constexpr std::uint16_t kPgUp = qrv::bios::ext(73);
+inline constexpr std::uint16_t kPgDn = qrv::bios::ext(81);
+inline constexpr std::uint16_t kHome = qrv::bios::ext(71);
+inline constexpr std::uint16_t kEnd = qrv::bios::ext(79);
+inline constexpr std::uint16_t kF10 = qrv::bios::ext(68);
+inline constexpr std::uint16_t kDel = qrv::bios::ext(83);
+inline constexpr std::uint16_t kShiftTab = qrv::bios::ext(15);
+inline constexpr std::uint16_t kEsc = 0x011B;
+inline constexpr std::uint16_t kEnter = 0x1C0D;
+inline constexpr std::uint16_t kTab = 0x0F09;
+inline constexpr std::uint16_t kBksp = 0x0E08;
+
+struct ShowMachine {
+    qrv::bios::MemoryPort port;
+    ShowMachine() {
+        qrv::bios::set_port(&port);
+        KeyWord = 0;
+        BackFlag = 0;
+        qrv::gfx::kit().select_display(qrv::gfx::display_vga);
+        qrv::gfx::kit().enter_graphics();
+        qrv::gfx::kit().set_memory(qrv::gfx::MemoryConfig{});
+        port.idle_limit = 2000;
+    }
+    ~ShowMachine() { qrv::bios::set_port(nullptr); }
+    void keys(std::initializer_list<std::uint16_t> words) {
+        for (auto w : words) {
+            port.push_key(w);
+        }
+    }
+    void text(const std::string& s) { port.type(s); }
+};
+
+// The suite directory, where the generated fonts are.
+inline std::string suite_dir() {
+    const char* d = std::getenv("QRV_SUITE_DIR");
+    return d != nullptr ? d : "";
+}
+
+} // namespace kdwtsa::testing
