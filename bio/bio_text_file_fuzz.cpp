@@ -16,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bio::BioSectionStore again;
     bio::bio_parse_file(bio::bio_format_file(doc, "VGA", kinds), again);
     // The name and designations (always written) come back with soft breaks undone. A text
-    // holding the header bytes 0xAE or 0xAF cannot be told from a header when read again.
+    // holding the header bytes 0xAE or 0xAF cannot be told from a header when read again, and
+    // its damage reaches into the sections after it.
     for (int k = 0; k < 2; ++k) {
         if (doc.text[k].find_first_of("\xAE\xAF") != std::string::npos) {
-            continue;
+            break;
         }
         std::string expect;
         for (char c : doc.text[k]) {

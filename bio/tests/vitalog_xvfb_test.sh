@@ -2,7 +2,8 @@
 # The editor in a window as a person sees it: started on a virtual X server with a stored
 # biography, the window must come to show exactly what the headless run shows when the editor
 # first waits for a key (the VGA screen 1:1, and the 640x200 screen stretched with its tall
-# pixels). The editor is then stopped before it saves: the library stays as it was.
+# pixels). The editor is then killed (a closed window or SIGTERM would leave it the normal way,
+# with Esc, which saves): the library stays as it was.
 # Usage: vitalog_xvfb_test.sh SUITE_DIR XWD_COMPARE
 set -uo pipefail
 suite=$1
@@ -67,7 +68,7 @@ for mode in vga cga; do
             break
         fi
     done
-    kill "$app_pid" 2>/dev/null
+    kill -KILL "$app_pid" 2>/dev/null
     wait "$app_pid" 2>/dev/null
     app_pid=""
     if [ "$shown" -ne 1 ]; then
