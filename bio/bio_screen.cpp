@@ -296,12 +296,17 @@ void bio_help_overlay(int page_colour) {
 void bio_cga_legend(const gfx::Font& heading_font, int name_row, int designations_row,
                     int detail_row) {
     const gfx::Font& f = bio_builtin_font();
+    // Each block is centred on its section's marker row, unless that would cover the block
+    // above it; then it follows that block.
+    int free_from = 0;
     auto block = [&](int row, const char* title, const char* l1, const char* l2) {
-        bio_text(heading_font, 160, row, gfx::align_centre, gfx::align_middle, title, 0, 1);
-        int y = row - heading_font.height() / 2 + heading_font.height() + 1;
+        int y = std::max(row - heading_font.height() / 2, free_from);
+        bio_text(heading_font, 160, y, gfx::align_centre, gfx::align_top, title, 0, 1);
+        y += heading_font.height() + 1;
         bio_text(f, 160, y, gfx::align_centre, gfx::align_top, l1, 0, 1);
         y += f.height() + 1;
         bio_text(f, 160, y, gfx::align_centre, gfx::align_top, l2, 0, 1);
+        free_from = y + f.height() + 2;
     };
     block(name_row, "Your Name", "Enter your name,", "up to two lines");
     block(designations_row, "Designations", "Enter any letters or titles.",

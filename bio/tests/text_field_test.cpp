@@ -219,3 +219,60 @@ TEST(TextField, EditEndsOnEscOrWhenTheHookSaysSoAndBeepsForRefusedKeys) {
 
 } // namespace
 } // namespace bio
+
+namespace bio {
+namespace {
+
+// Typing and deleting rewrap only a few lines; the lines and breaks they leave must be the ones
+// a layout of the whole text gives.
+TEST(TextField, EditsLeaveTheSameLinesAsAWholeLayout) {
+    struct Script {
+        const char* what;
+        std::string text;
+        std::size_t cursor;
+        std::vector<int> keys;
+    };
+    std::vector<int> long_typing;
+    for (char c : std::string("We plan retirement income, protect families and businesses, "
+                              "and review every policy each year. Supercalifragilistic!")) {
+        long_typing.push_back(c);
+    }
+    std::vector<int> deleting(40, kKeyBackspace);
+    std::vector<int> mixed = {kKeyHome, 'X', kKeyEnter, kKeyDown, kKeyDel,      kKeyDel,
+                              'y',      'z', kKeyUp,    kKeyEnd,  ' ',          'w',
+                              'o',      'r', 'd',       kKeyLeft, kKeyBackspace};
+    const Script scripts[] = {
+        {"typing a long paragraph", "", 0, long_typing},
+        {"typing in front of wrapped text",
+         "aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn ooo ppp", 0, long_typing},
+        {"deleting back through wrapped lines",
+         "one two three four five six seven eight nine "
+         "ten eleven twelve thirteen fourteen",
+         60, deleting},
+        {"moving, breaking and joining lines", "alpha beta gamma delta epsilon zeta eta theta", 12,
+         mixed},
+    };
+    for (const Script& s : scripts) {
+        std::string text = s.text;
+        FakeDevice dev;
+        TextFieldDesc d;
+        d.text = &text;
+        d.rect = {0, 0, 80, 120}; // 8 lines of 120 dots
+        TextField field(d, dev);
+        field.layout(false);
+        field.set_cursor(s.cursor);
+        for (std::size_t i = 0; i < s.keys.size(); ++i) {
+            field.handle_key(s.keys[i]);
+            std::string whole = text;
+            const auto starts =
+                textfield_layout_lines(whole, field.lines(), 120, bio_test::fake_width);
+            ASSERT_EQ(text, whole) << s.what << ", key " << i;
+            ASSERT_EQ(field.line_starts(), starts) << s.what << ", key " << i;
+            ASSERT_LE(field.cursor(), text.size()) << s.what << ", key " << i;
+            ASSERT_LT(field.cursor_line(), field.lines()) << s.what << ", key " << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace bio

@@ -123,6 +123,16 @@ std::string record_bytes(const std::string& path, const std::string& name) {
     return r;
 }
 
+// Beeps in the sound log: 880 Hz lines.
+int beep_count(const std::string& log) {
+    std::istringstream in(log);
+    int beeps = 0;
+    for (std::string line; std::getline(in, line);) {
+        beeps += line.rfind("880 ", 0) == 0 ? 1 : 0;
+    }
+    return beeps;
+}
+
 TEST_F(VitalogRun, FirstSaveCreatesTheLibraryAndRemembersIt) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
@@ -327,14 +337,53 @@ TEST_F(VitalogRun, HelpPagesAndFieldLimits) {
                              "\"Pat\" Enter \"Agent\" Enter snap:name Esc\n";
     ASSERT_EQ(run(keys), 0);
     check_picture("help3", "vga_help_last");
-    std::istringstream log(sounds());
-    int beeps = 0;
-    for (std::string line; std::getline(log, line);) {
-        beeps += line.rfind("880 ", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(beep_count(sounds()), 3);
     EXPECT_NE(member(library(), "AGENTBIO.TXT").find(kVgaName + "Pat\r\n!Agent\r\n~"),
               std::string::npos);
+}
+
+TEST_F(VitalogRun, SectionAndPageKeysGoWhereTheyShouldAndBeepAtTheEnds) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    // Refused: Tab on the detail, Shift-Tab on the name, PgUp on page 1, Shift-Tab on page 2,
+    // PgDn on page 4.
+    const std::string keys = "\"N\" Tab \"D\" Tab \"1\" Tab S-Tab \"d\" S-Tab \"n\" S-Tab PgUp "
+                             "PgDn \"2\" S-Tab PgDn \"3\" PgDn \"4\" PgDn PgUp PgUp PgUp \"x\" "
+                             "Esc\n";
+    ASSERT_EQ(run(keys), 0);
+    EXPECT_EQ(beep_count(sounds()), 5);
+    EXPECT_EQ(member(library(), "AGENTBIO.TXT"),
+              "\xAE nN\r\n\xAE VGA  VERSION 3\r\n" + kVgaKinds + kVgaName + "nN\r\n~" + kVgaDesig +
+                  "dD\r\n~" + kVgaHeading + "Career\r\n~" + kVgaDetail + "x1\r\n~" + kVgaHeading +
+                  "Education\r\n~" + kVgaDetail + "2\r\n~" + kVgaHeading +
+                  "Civic and \r\n!Community Activities\r\n~" + kVgaDetail + "3\r\n~" + kVgaHeading +
+                  "What You Can\r\n!Expect From Me\r\n~" + kVgaDetail + "4\r\n~");
+}
+
+TEST_F(VitalogRun, AFileThatCannotBeCreatedIsReported) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    fs::create_directory(drive / "AGENTBIO.TXT");
+    EXPECT_EQ(run("\"Pat\" Esc snap:write Enter\n"), 3);
+    check_picture("write", "vga_write_error");
+    EXPECT_FALSE(fs::exists(drive / kLibrary));
+    EXPECT_EQ(record(), "");
+}
+
+TEST_F(VitalogRun, CgaHelpShowsEighteenLinesAScreen) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // 69 lines: screens from lines 0, 18, 36 and 54; a fourth PgDn beeps.
+    ASSERT_EQ(run("F1 snap:help1 PgDn PgDn PgDn snap:help4 PgDn Esc snap:back Esc\n", "CGA"), 0);
+    check_picture("help1", "cga_help_first");
+    check_picture("help4", "cga_help_last");
+    check_picture("back", "cga_after_help");
+    EXPECT_EQ(beep_count(sounds()), 1);
 }
 
 } // namespace
