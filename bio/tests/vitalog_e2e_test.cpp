@@ -313,6 +313,26 @@ TEST_F(VitalogRun, ErrorBoxesEndWithCodeThreeAndLeaveTheLibraryAlone) {
     EXPECT_EQ(record(), record_bytes("C:\\AGENT.BIO", "Kim"));
 }
 
+TEST_F(VitalogRun, DamagedFilesGiveTheirOwnBoxes) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // A damaged help picture: its box, then editing goes on and saves.
+    const std::string picture = read_file(drive / "BIOVHELP.PCX");
+    write_file(drive / "BIOVHELP.PCX", std::string(200, '\x0A'));
+    EXPECT_EQ(run("snap:badpicture Enter \"Pat\" Esc\n"), 0);
+    check_picture("badpicture", "vga_bad_help_box");
+    EXPECT_TRUE(fs::exists(drive / kLibrary));
+    write_file(drive / "BIOVHELP.PCX", picture);
+
+    // A damaged font: its box, and the program ends without saving.
+    fs::remove(drive / kLibrary);
+    write_file(drive / "ROMABV16.GFT", "QGFT damaged");
+    EXPECT_EQ(run("snap:badfont Enter\n"), 3);
+    check_picture("badfont", "vga_bad_font_box");
+    EXPECT_FALSE(fs::exists(drive / kLibrary));
+}
+
 TEST_F(VitalogRun, MissingHelpPictureIsReportedAndEditingGoesOn) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
