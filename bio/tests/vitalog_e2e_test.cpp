@@ -358,8 +358,10 @@ TEST_F(VitalogRun, HelpPagesAndFieldLimits) {
     ASSERT_EQ(run(keys), 0);
     check_picture("help3", "vga_help_last");
     EXPECT_EQ(beep_count(sounds()), 3);
-    EXPECT_NE(member(library(), "AGENTBIO.TXT").find(kVgaName + "Pat\r\n!Agent\r\n~"),
-              std::string::npos);
+    // With every detail empty only the name and the designations are stored.
+    EXPECT_EQ(member(library(), "AGENTBIO.TXT"), "\xAE PatAgent\r\n\xAE VGA  VERSION 3\r\n" +
+                                                     kVgaKinds + kVgaName + "Pat\r\n!Agent\r\n~" +
+                                                     kVgaDesig + "\r\n~");
 }
 
 TEST_F(VitalogRun, SectionAndPageKeysGoWhereTheyShouldAndBeepAtTheEnds) {
