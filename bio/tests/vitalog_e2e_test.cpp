@@ -1,0 +1,412 @@
+// The editor run as the agent runs it: the real program, headless, driven by key scripts; the
+// written library, its members and AGENTBIO.DAT checked byte for byte, and the screen against
+// golden pictures (QRV_UPDATE_GOLDENS=1 writes them; look at them before keeping them).
+#include <gtest/gtest.h>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/library.h"
+#include "platform/video/png_writer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace bio {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& s) {
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+// QRV_CLOCK 2026-03-02T10:00:00 is 69a55fa0h seconds: the invented library name.
+constexpr const char* kClock = "2026-03-02T10:00:00";
+constexpr const char* kLibrary = "ABa55fa0.BIO";
+
+// The kind lines of a VGA layout on the 480-line screen (fonts 24, 16, 24 and 18 rows high).
+const std::string kVgaKinds = "\xAE ROMABV24.GFT 330 6 631 54\r\n"
+                              "\xAE ROMABV16.GFT 330 55 631 71\r\n"
+                              "\xAE ROMABV24.GFT 330 83 631 131\r\n"
+                              "\xAE ROMABV18.GFT 350 132 631 474\r\n";
+const std::string kVgaName = "\xAF ROMABV24.GFT 330 6 631 54\r\n";
+const std::string kVgaDesig = "\xAF ROMABV16.GFT 330 55 631 71\r\n";
+const std::string kVgaHeading = "\xAF ROMABV24.GFT 330 83 631 131\r\n";
+const std::string kVgaDetail = "\xAF ROMABV18.GFT 350 132 631 474\r\n";
+
+struct VitalogRun : ::testing::Test {
+    fs::path root;
+    fs::path drive;
+    fs::path snaps;
+    VitalogRun() {
+        root = fs::temp_directory_path() /
+               ("vitalog_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        drive = root / "c";
+        snaps = root / "snap";
+        fs::create_directories(drive);
+        fs::create_directories(snaps);
+        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
+            for (const auto& e : fs::directory_iterator(suite)) {
+                if (e.is_regular_file()) {
+                    fs::copy(e.path(), drive / e.path().filename(),
+                             fs::copy_options::overwrite_existing);
+                }
+            }
+        }
+    }
+    ~VitalogRun() override { fs::remove_all(root); }
+
+    bool ready() const { return fs::exists(drive / "vitalog"); }
+
+    int run(const std::string& keys, const std::string& args = "") {
+        write_file(root / "keys.txt", keys);
+        const std::string command =
+            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() +
+            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
+            snaps.string() + "' QRV_CLOCK=" + kClock + " ./vitalog " + args;
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    qrv::gfx::Library library(const std::string& name = kLibrary) {
+        qrv::gfx::Library lib;
+        EXPECT_EQ(lib.open((drive / name).string()), 0) << name;
+        return lib;
+    }
+    static std::string member(const qrv::gfx::Library& lib, const std::string& name) {
+        const auto d = lib.member(name);
+        return {d.begin(), d.end()};
+    }
+    std::string record() { return read_file(drive / "AGENTBIO.DAT"); }
+    std::string sounds() { return read_file(snaps / "sound.log"); }
+
+    // The snapshot against its golden picture, dot for dot.
+    void check_picture(const std::string& snap, const std::string& golden) {
+        const char* src = std::getenv("QRV_SOURCE_DIR");
+        const fs::path want_file =
+            fs::path(src != nullptr ? src : ".") / "bio/tests/golden" / (golden + ".png");
+        const fs::path got_file = snaps / (snap + ".png");
+        ASSERT_TRUE(fs::exists(got_file)) << snap;
+        if (std::getenv("QRV_UPDATE_GOLDENS") != nullptr) {
+            fs::copy(got_file, want_file, fs::copy_options::overwrite_existing);
+            return;
+        }
+        const auto got = qrv::video::read_png_rgb(got_file);
+        const auto want = qrv::video::read_png_rgb(want_file);
+        ASSERT_EQ(got.width, want.width) << golden;
+        ASSERT_EQ(got.height, want.height) << golden;
+        int differ = 0;
+        for (std::size_t i = 0; i < got.pixels.size(); ++i) {
+            const auto& a = got.pixels[i];
+            const auto& b = want.pixels[i];
+            differ += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0) << golden << ": dots differ from " << want_file;
+    }
+};
+
+std::string record_bytes(const std::string& path, const std::string& name) {
+    std::string r(120, '\0');
+    r.replace(0, path.size(), path);
+    r.replace(80, name.size(), name);
+    return r;
+}
+
+// Beeps in the sound log: 880 Hz lines.
+int beep_count(const std::string& log) {
+    std::istringstream in(log);
+    int beeps = 0;
+    for (std::string line; std::getline(in, line);) {
+        beeps += line.rfind("880 ", 0) == 0 ? 1 : 0;
+    }
+    return beeps;
+}
+
+TEST_F(VitalogRun, FirstSaveCreatesTheLibraryAndRemembersIt) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    const std::string keys = "snap:start \"Pat Agent\" Tab \"CLU, ChFC\" Tab "
+                             "\"Licensed since 1990.\" Enter \"Fellow.\" snap:typed Esc\n";
+    ASSERT_EQ(run(keys), 0);
+
+    EXPECT_EQ(record(), record_bytes(std::string("C:\\") + kLibrary, "Pat Agent"));
+    const std::string raw = read_file(drive / kLibrary);
+    ASSERT_GE(raw.size(), 154u);
+    EXPECT_EQ(raw.substr(0, 2), "\x01\xCA");
+    EXPECT_EQ(raw.substr(52, 2), std::string("\x40\0", 2));
+    EXPECT_EQ(raw.substr(54, 40), std::string("Pat Agent") + std::string(31, '\0'));
+    EXPECT_EQ(raw.substr(94, 2), std::string("\x01\0", 2));
+    EXPECT_EQ(raw.substr(128, 18), std::string("\0AGENTBIO.TXT\0\x9a\0\0\0", 18));
+
+    const std::string expected = "\xAE Pat Agent\r\n\xAE VGA  VERSION 3\r\n" + kVgaKinds +
+                                 kVgaName + "Pat Agent\r\n~" + kVgaDesig + "CLU, ChFC\r\n~" +
+                                 kVgaHeading + "Career\r\n~" + kVgaDetail +
+                                 "Licensed since 1990.\r\n!Fellow.\r\n~";
+    EXPECT_EQ(raw.substr(154), expected);
+    EXPECT_EQ(member(library(), "AGENTBIO.TXT"), expected);
+    // Nothing is left beside it.
+    EXPECT_FALSE(fs::exists(drive / "AGENTBIO.TXT"));
+    EXPECT_FALSE(fs::exists(drive / "ABa55fa0.BAK"));
+    EXPECT_FALSE(fs::exists(drive / "ABa55fa0.$$$"));
+
+    check_picture("start", "vga_start");
+    check_picture("typed", "vga_typed");
+
+    // The next start reads it back; saving unchanged writes the same text.
+    ASSERT_EQ(run("snap:again Esc\n"), 0);
+    check_picture("again", "vga_typed_again");
+    EXPECT_EQ(member(library(), "AGENTBIO.TXT"), expected);
+    EXPECT_EQ(library().entries().size(), 1u);
+}
+
+TEST_F(VitalogRun, LongTextIsStoredWithTheLinesTheFieldShowed) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    const std::string detail = "For more than twenty years I have helped families and business "
+                               "owners plan for retirement, protect their income and pass on "
+                               "what they have built. Supercalifragilisticexpialidocious.";
+    ASSERT_EQ(run("Tab Tab \"" + detail + "\" Esc\n"), 0);
+    const std::string text = member(library(), "AGENTBIO.TXT");
+    const std::size_t at = text.find(kVgaDetail);
+    ASSERT_NE(at, std::string::npos);
+    std::string body = text.substr(at + kVgaDetail.size());
+    ASSERT_GE(body.size(), 3u);
+    ASSERT_EQ(body.substr(body.size() - 3), "\r\n~");
+    body.resize(body.size() - 3);
+
+    // Every stored line fits the 281 dots of the detail rectangle in its font, the next word
+    // would not have fitted, and joined up again the lines give the typed text.
+    qrv::gfx::Font font;
+    ASSERT_EQ(font.load((drive / "ROMABV18.GFT").string()), 0);
+    std::vector<std::string> lines;
+    std::string joined;
+    std::size_t pos = 0;
+    char marker = 0;
+    for (;;) {
+        const std::size_t end = body.find("\r\n", pos);
+        const std::string line = body.substr(pos, end == std::string::npos ? end : end - pos);
+        lines.push_back(line);
+        if (marker == '.') {
+            joined += ' ';
+        }
+        joined += line;
+        if (end == std::string::npos) {
+            break;
+        }
+        marker = body[end + 2];
+        EXPECT_TRUE(marker == '.' || marker == '~') << marker;
+        pos = end + 3;
+    }
+    EXPECT_EQ(joined, detail);
+    ASSERT_GE(lines.size(), 3u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LE(font.string_width(lines[i]), 281) << lines[i];
+        if (i + 1 < lines.size()) {
+            const std::string next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
+            EXPECT_GT(font.string_width(lines[i] + " " + next_word), 281) << lines[i];
+        }
+    }
+}
+
+TEST_F(VitalogRun, PagesMoveUpOverBlankOnesWhenSaved) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    // Name and designations left empty (the name comes from nowhere: there is none), detail only
+    // on page 3; Up on the first line beeps.
+    ASSERT_EQ(run("Up PgDn PgDn \"Rotary Club\" snap:page3 Esc\n"), 0);
+    check_picture("page3", "vga_page3");
+    const std::string expected = std::string("\xAE \r\n\xAE VGA  VERSION 3\r\n") + kVgaKinds +
+                                 kVgaName + "\r\n~" + kVgaDesig + "\r\n~" + kVgaHeading +
+                                 "Civic and \r\n!Community Activities\r\n~" + kVgaDetail +
+                                 "Rotary Club\r\n~";
+    EXPECT_EQ(member(library(), "AGENTBIO.TXT"), expected);
+    EXPECT_NE(sounds().find("880 "), std::string::npos) << sounds();
+}
+
+TEST_F(VitalogRun, LoadedDetailsFollowTheirHeadingsAndTheNameComesFromTheRecord) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // A library whose only page is the education page, an empty name, and other members.
+    const std::string old_text = "\xAE x\r\n\xAF F\r\n\r\n~\xAF F\r\nCLU\r\n~\xAF F\r\n"
+                                 "\r\n!Education\r\n~\xAF F\r\nState University\r\n~";
+    qrv::gfx::LibraryWriter w("Agent library", "Old");
+    w.add("PHOTO.PCX", {'p', 'c', 'x'});
+    w.add("AGENTBIO.TXT", std::vector<std::uint8_t>(old_text.begin(), old_text.end()));
+    const auto bytes = w.build();
+    write_file(drive / "AGENT.BIO", std::string(bytes.begin(), bytes.end()));
+    write_file(drive / "AGENTBIO.DAT", record_bytes("C:\\AGENT.BIO", "Kim Seller"));
+
+    ASSERT_EQ(run("snap:page1 PgDn snap:page2 End \", 1995\" Esc\n"), 0);
+    check_picture("page1", "vga_loaded_page1");
+    check_picture("page2", "vga_loaded_page2");
+    const qrv::gfx::Library lib = library("AGENT.BIO");
+    EXPECT_EQ(lib.header().text, "Agent library");
+    EXPECT_EQ(lib.header().description, "Kim Seller");
+    ASSERT_EQ(lib.entries().size(), 2u);
+    EXPECT_EQ(member(lib, "PHOTO.PCX"), "pcx");
+    EXPECT_EQ(member(lib, "AGENTBIO.TXT"),
+              "\xAE Kim Seller\r\n\xAE VGA  VERSION 3\r\n" + kVgaKinds + kVgaName +
+                  "Kim Seller\r\n~" + kVgaDesig + "CLU\r\n~" + kVgaHeading + "Education\r\n~" +
+                  kVgaDetail + "State University, 1995\r\n~");
+    EXPECT_EQ(record(), record_bytes("C:\\AGENT.BIO", "Kim Seller"));
+}
+
+TEST_F(VitalogRun, CgaEditingStoresBothLayouts) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    ASSERT_EQ(run("\"Pat Agent\" Tab Tab \"Licensed since 1990.\" snap:cga Esc\n", "cga"), 0);
+    check_picture("cga", "cga_typed");
+    const qrv::gfx::Library lib = library();
+    ASSERT_EQ(lib.entries().size(), 2u);
+    const std::string cga = member(lib, "AGENTBIO.TXT");
+    const std::string vga = member(lib, "AGENTBIO.VGA");
+    EXPECT_EQ(cga.substr(0, cga.find("\xAF")),
+              "\xAE Pat Agent\r\n\xAE CGA  VERSION 3\r\n"
+              "\xAE SANSNC20.GFT 330 2 631 20\r\n\xAE SANSNC16.GFT 330 21 631 28\r\n"
+              "\xAE SANSBC16.GFT 330 31 631 45\r\n\xAE SANSNC16.GFT 350 46 631 200\r\n");
+    // The VGA fonts against the 200-line screen: the detail holds three lines of 18 rows.
+    EXPECT_EQ(vga, "\xAE Pat Agent\r\n\xAE VGA  VERSION 3\r\n" +
+                       kVgaKinds.substr(0, kVgaKinds.find("\xAE ROMABV18")) +
+                       "\xAE ROMABV18.GFT 350 132 631 186\r\n" + kVgaName + "Pat Agent\r\n~" +
+                       kVgaDesig + "\r\n~" + kVgaHeading + "Career\r\n~" +
+                       "\xAF ROMABV18.GFT 350 132 631 186\r\nLicensed since 1990.\r\n~");
+    // The data order: the VGA copy was added last, so it comes first.
+    EXPECT_LT(lib.find("AGENTBIO.VGA")->offset, lib.find("AGENTBIO.TXT")->offset);
+}
+
+TEST_F(VitalogRun, ErrorBoxesEndWithCodeThreeAndLeaveTheLibraryAlone) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // A missing font.
+    fs::rename(drive / "ROMABV18.GFT", drive / "ROMABV18.OLD");
+    EXPECT_EQ(run("snap:nofont Esc\n"), 3);
+    check_picture("nofont", "vga_no_font");
+    fs::rename(drive / "ROMABV18.OLD", drive / "ROMABV18.GFT");
+
+    // A library file of that name that is no library: the text written is kept beside it.
+    write_file(drive / "AGENT.BIO", std::string(300, 'z'));
+    write_file(drive / "AGENTBIO.DAT", record_bytes("C:\\AGENT.BIO", "Kim"));
+    EXPECT_EQ(run("\"Kim Seller\" Esc snap:update Esc\n"), 3);
+    EXPECT_EQ(read_file(drive / "AGENT.BIO"), std::string(300, 'z'));
+    EXPECT_NE(read_file(drive / "AGENTBIO.TXT").find("Kim Seller"), std::string::npos);
+    EXPECT_EQ(record(), record_bytes("C:\\AGENT.BIO", "Kim"));
+}
+
+TEST_F(VitalogRun, DamagedFilesGiveTheirOwnBoxes) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // A damaged help picture: its box, then editing goes on and saves.
+    const std::string picture = read_file(drive / "BIOVHELP.PCX");
+    write_file(drive / "BIOVHELP.PCX", std::string(200, '\x0A'));
+    EXPECT_EQ(run("snap:badpicture Enter \"Pat\" Esc\n"), 0);
+    check_picture("badpicture", "vga_bad_help_box");
+    EXPECT_TRUE(fs::exists(drive / kLibrary));
+    write_file(drive / "BIOVHELP.PCX", picture);
+
+    // A damaged font: its box, and the program ends without saving.
+    fs::remove(drive / kLibrary);
+    write_file(drive / "ROMABV16.GFT", "QGFT damaged");
+    EXPECT_EQ(run("snap:badfont Enter\n"), 3);
+    check_picture("badfont", "vga_bad_font_box");
+    EXPECT_FALSE(fs::exists(drive / kLibrary));
+}
+
+TEST_F(VitalogRun, MissingHelpPictureIsReportedAndEditingGoesOn) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    fs::remove(drive / "BIOVHELP.PCX");
+    EXPECT_EQ(run("snap:box Enter snap:after \"Pat\" Esc\n"), 0);
+    check_picture("box", "vga_no_help_box");
+    check_picture("after", "vga_no_help");
+    // No AGENTBIO.DAT: the library is made but not remembered.
+    EXPECT_TRUE(fs::exists(drive / kLibrary));
+    EXPECT_FALSE(fs::exists(drive / "AGENTBIO.DAT"));
+}
+
+TEST_F(VitalogRun, HelpPagesAndFieldLimits) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    // Help: PgUp on the first screen beeps, two PgDn reach the last screen, a third beeps.
+    // Then the name field: Enter, Enter refused on its last line.
+    const std::string keys = "F1 PgUp PgDn PgDn snap:help3 PgDn Esc "
+                             "\"Pat\" Enter \"Agent\" Enter snap:name Esc\n";
+    ASSERT_EQ(run(keys), 0);
+    check_picture("help3", "vga_help_last");
+    EXPECT_EQ(beep_count(sounds()), 3);
+    // With every detail empty only the name and the designations are stored.
+    EXPECT_EQ(member(library(), "AGENTBIO.TXT"), "\xAE PatAgent\r\n\xAE VGA  VERSION 3\r\n" +
+                                                     kVgaKinds + kVgaName + "Pat\r\n!Agent\r\n~" +
+                                                     kVgaDesig + "\r\n~");
+}
+
+TEST_F(VitalogRun, SectionAndPageKeysGoWhereTheyShouldAndBeepAtTheEnds) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    // Refused: Tab on the detail, Shift-Tab on the name, PgUp on page 1, Shift-Tab on page 2,
+    // PgDn on page 4.
+    const std::string keys = "\"N\" Tab \"D\" Tab \"1\" Tab S-Tab \"d\" S-Tab \"n\" S-Tab PgUp "
+                             "PgDn \"2\" S-Tab PgDn \"3\" PgDn \"4\" PgDn PgUp PgUp PgUp \"x\" "
+                             "Esc\n";
+    ASSERT_EQ(run(keys), 0);
+    EXPECT_EQ(beep_count(sounds()), 5);
+    EXPECT_EQ(member(library(), "AGENTBIO.TXT"),
+              "\xAE nN\r\n\xAE VGA  VERSION 3\r\n" + kVgaKinds + kVgaName + "nN\r\n~" + kVgaDesig +
+                  "dD\r\n~" + kVgaHeading + "Career\r\n~" + kVgaDetail + "x1\r\n~" + kVgaHeading +
+                  "Education\r\n~" + kVgaDetail + "2\r\n~" + kVgaHeading +
+                  "Civic and \r\n!Community Activities\r\n~" + kVgaDetail + "3\r\n~" + kVgaHeading +
+                  "What You Can\r\n!Expect From Me\r\n~" + kVgaDetail + "4\r\n~");
+}
+
+TEST_F(VitalogRun, AFileThatCannotBeCreatedIsReported) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_file(drive / "AGENTBIO.DAT", "");
+    fs::create_directory(drive / "AGENTBIO.TXT");
+    EXPECT_EQ(run("\"Pat\" Esc snap:write Enter\n"), 3);
+    check_picture("write", "vga_write_error");
+    EXPECT_FALSE(fs::exists(drive / kLibrary));
+    EXPECT_EQ(record(), "");
+}
+
+TEST_F(VitalogRun, CgaHelpShowsEighteenLinesAScreen) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // 69 lines: screens from lines 0, 18, 36 and 54; a fourth PgDn beeps.
+    ASSERT_EQ(run("F1 snap:help1 PgDn PgDn PgDn snap:help4 PgDn Esc snap:back Esc\n", "CGA"), 0);
+    check_picture("help1", "cga_help_first");
+    check_picture("help4", "cga_help_last");
+    check_picture("back", "cga_after_help");
+    EXPECT_EQ(beep_count(sounds()), 1);
+}
+
+} // namespace
+} // namespace bio

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The editor in a window as a person sees it: started on a virtual X server with a stored
+# biography, the window must come to show exactly what the headless run shows when the editor
+# first waits for a key (the VGA screen 1:1, and the 640x200 screen stretched with its tall
+# pixels). The editor is then killed (a closed window or SIGTERM would leave it the normal way,
+# with Esc, which saves): the library stays as it was.
+# Usage: vitalog_xvfb_test.sh SUITE_DIR XWD_COMPARE
+set -uo pipefail
+suite=$1
+compare=$2
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb missing"; exit 1
+fi
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 141 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+        display=$n
+        break
+    fi
+done
+[ -n "$display" ] || { echo "no free display number"; exit 1; }
+mkdir -p "$work/fb"
+Xvfb ":$display" -screen 0 640x480x24 -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && [ -e "$work/fb/Xvfb_screen0" ] && break
+    sleep 0.1
+done
+
+status=0
+for mode in vga cga; do
+    drive="$work/$mode/c"
+    mkdir -p "$drive" "$work/$mode/snap"
+    cp "$suite"/* "$drive"/ 2>/dev/null
+    : >"$drive/AGENTBIO.DAT"
+    # A first headless run stores a biography; the second one shows it and is the reference.
+    echo '"Pat Agent" Tab "CLU" Tab "Licensed since 1990." Esc' >"$work/$mode/keys1"
+    echo 'snap:start Esc' >"$work/$mode/keys2"
+    arg=""
+    [ "$mode" = cga ] && arg=CGA
+    for k in keys1 keys2; do
+        (cd "$drive" && QRVDRIVES="C=$drive" QRV_DISPLAY=headless QRV_KEYS="$work/$mode/$k" \
+            QRV_SNAPDIR="$work/$mode/snap" QRV_CLOCK=2026-03-02T10:00:00 ./vitalog $arg) ||
+            { echo "headless run failed ($mode, $k)"; exit 1; }
+    done
+    before=$(cat "$drive"/AB*.BIO | md5sum)
+    (cd "$drive" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" QRVDRIVES="C=$drive" \
+        DISPLAY=":$display" SDL_AUDIODRIVER=dummy QRV_DISPLAY=window exec ./vitalog $arg) &
+    app_pid=$!
+    shown=0
+    for _ in $(seq 150); do
+        sleep 0.2
+        cp "$work/fb/Xvfb_screen0" "$work/$mode/screen.xwd"
+        if "$compare" "$work/$mode/screen.xwd" "$work/$mode/snap/start.png" 640 480 \
+            >/dev/null 2>&1; then
+            shown=1
+            break
+        fi
+    done
+    kill -KILL "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+    if [ "$shown" -ne 1 ]; then
+        echo "the window never showed the $mode editor"
+        "$compare" "$work/$mode/screen.xwd" "$work/$mode/snap/start.png" 640 480
+        status=1
+    fi
+    if [ "$(cat "$drive"/AB*.BIO | md5sum)" != "$before" ]; then
+        echo "the library changed without a save ($mode)"
+        status=1
+    fi
+done
+exit $status
