@@ -296,6 +296,54 @@ TEST_F(RtvRun, CgaWhenAsked) {
     }
 }
 
+TEST_F(RtvRun, WithoutAGraphicsDisplayTheCaseIsStillSavedAndHandedOn) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    make_case(kSummaryOnly);
+    const std::string before = read_file(data_file());
+    install_stub();
+    // No adapter at all, or VGA demanded of a CGA-only machine (no fall-back): no slide, no key
+    // read, the record written back as it was, the next program started.
+    for (const char* env : {"QRV_ADAPTER=none", "QRV_ADAPTER=cga QRVHALO=VGA"}) {
+        fs::remove(root / "stub.out");
+        EXPECT_EQ(run("", env), 0) << env;
+        EXPECT_TRUE(read_file(data_file()) == before) << env;
+        EXPECT_EQ(stub_output(), "started 0 \n") << env;
+    }
+    // A CGA-only machine without QRVHALO falls back to CGA.
+    EXPECT_EQ(run("snap:shown Esc\n", "QRV_ADAPTER=cga"), 0);
+    EXPECT_EQ(png("shown").height, 200);
+}
+
+TEST_F(RtvRun, LcdInvertsTheCgaPicturesAndColours) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    make_case(kSummaryOnly | (1u << 1));
+    const std::string keys = "snap:cover Enter snap:summary Esc\n";
+    EXPECT_EQ(run(keys, "QRVHALO=cga"), 0);
+    const RgbImage cover = png("cover");
+    const RgbImage summary = png("summary");
+    // The display type of the shared configuration (offset 471 of the first record): 2 = LCD.
+    std::string data = read_file(data_file());
+    data[471] = 2;
+    data[472] = 0;
+    write_file(data_file(), data);
+    EXPECT_EQ(run(keys, "QRVHALO=cga"), 0);
+    const RgbImage lcd_cover = png("cover");
+    const RgbImage lcd_summary = png("summary");
+    const Rgb black{0, 0, 0};
+    const Rgb white{255, 255, 255};
+    // A plain part of the cover picture, and the summary's background.
+    EXPECT_EQ(cover.at(100, 150), black);
+    EXPECT_EQ(lcd_cover.at(100, 150), white);
+    EXPECT_EQ(summary.at(20, 120), black);
+    EXPECT_EQ(lcd_summary.at(20, 120), white);
+    // The text stays readable: dark letters on the light screen.
+    EXPECT_GT(count(lcd_summary, black, 60, 30, 600, 60), 200);
+}
+
 TEST_F(RtvRun, AFatalErrorShowsItsBoxAndChainsWithoutSaving) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
