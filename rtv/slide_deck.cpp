@@ -61,7 +61,7 @@ constexpr int kFieldWidth = 2;
 
 } // namespace
 
-std::vector<ScriptStep> slide_script(int slide, bool vga) {
+std::vector<ScriptStep> slide_script(int slide, bool vga, bool lcd) {
     std::vector<ScriptStep> s;
     const int P = plan_picture(vga);
     switch (slide) {
@@ -117,8 +117,8 @@ std::vector<ScriptStep> slide_script(int slide, bool vga) {
         if (vga) {
             s = {clr(1), sh(77), sh(78), sh(73), sh(74), sh(75), rate, end};
         } else {
-            // The clear colour is chosen when the slide runs (LCD or not).
-            s = {clr(0), sh(77), sh(78), sh(73), sh(80), rate, clr(0), sh(74), end_wait};
+            const int K = lcd ? 15 : 0;
+            s = {clr(K), sh(77), sh(78), sh(73), sh(80), rate, clr(K), sh(74), end_wait};
         }
         break;
     default:
@@ -202,12 +202,7 @@ void SlideDeck::fill_summary_blocks() {
 
 int SlideDeck::show_slide(int slide, bool redraw) {
     adjust(slide);
-    std::vector<ScriptStep> script = slide_script(slide, screen_.vga());
-    if (slide == 11 && !screen_.vga()) {
-        const int K = screen_.lcd() ? 15 : 0;
-        script[0].arg = static_cast<std::int16_t>(K);
-        script[6].arg = static_cast<std::int16_t>(K);
-    }
+    const std::vector<ScriptStep> script = slide_script(slide, screen_.vga(), screen_.lcd());
     return script_run(screen_, script, progress_[static_cast<std::size_t>(slide)], redraw);
 }
 

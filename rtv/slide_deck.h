@@ -18,8 +18,9 @@ namespace rtv {
 
 class SlideScreen;
 
-// The script a slide runs on the display (VGA or CGA).
-std::vector<ScriptStep> slide_script(int slide, bool vga);
+// The script a slide (0-11) runs on the display (VGA or CGA; LCD changes the summary's clear
+// colour on CGA).
+std::vector<ScriptStep> slide_script(int slide, bool vga, bool lcd = false);
 
 class SlideDeck {
 public:

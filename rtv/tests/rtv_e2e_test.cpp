@@ -205,15 +205,17 @@ TEST_F(RtvRun, EveryFigureOnTheSlideFollowsTheRate) {
         GTEST_SKIP() << "the suite directory is not there";
     }
     make_case(kSummaryOnly);
-    // Esc leaves the field and the show; the value typed counts.
-    EXPECT_EQ(run("\"0\" Tab snap:zero \"28\" Enter snap:back Esc\n"), 0);
+    // Tab and Enter take the value and edit again; a third digit is refused with the beep; Esc
+    // leaves the field and the show, and the value typed counts.
+    EXPECT_EQ(run("\"0\" Tab snap:zero \"28\" Enter snap:back \"4\" \"5\" \"6\" Esc\n"), 0);
     const RgbImage zero = png("zero");
     const RgbImage back = png("back");
     EXPECT_GT(differing(zero, back, 400, 190, 620, 290), 20);
     EXPECT_EQ(differing(zero, back, 0, 0, 639, 45), 0) << "the title stays";
     const std::string data = read_file(data_file());
     const std::size_t at = data.find(std::string(kCaseTag)) - 4;
-    EXPECT_EQ(data[at + kCaseTaxRateAt], 28);
+    EXPECT_EQ(data[at + kCaseTaxRateAt], 45);
+    EXPECT_NE(read_file(snaps / "sound.log").find("880 "), std::string::npos) << "the beep";
 }
 
 TEST_F(RtvRun, AllTwelveSlidesInOrder) {
