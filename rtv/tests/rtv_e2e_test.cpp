@@ -344,6 +344,16 @@ TEST_F(RtvRun, LcdInvertsTheCgaPicturesAndColours) {
     EXPECT_EQ(lcd_summary.at(20, 120), white);
     // The text stays readable: dark letters on the light screen.
     EXPECT_GT(count(lcd_summary, black, 60, 30, 600, 60), 200);
+
+    // Inverting needs the picture in memory of its own: without it the slide says which picture
+    // could not be loaded, with the kit's code, and the show goes on.
+    EXPECT_EQ(run(keys, "QRVHALO=cga QRV_MEMORY=heap=1000"), 0);
+    const RgbImage failed = png("cover");
+    EXPECT_GT(differing(failed, lcd_cover, 0, 0, 639, 199), 1000);
+    // Three lines of white letters in black cells, centred at x 320 from y 83 (200 x 5 / 12).
+    EXPECT_GT(count(failed, black, 250, 83, 390, 107), 500);
+    EXPECT_GT(count(failed, white, 250, 83, 390, 107), 100);
+    EXPECT_EQ(count(failed, black, 0, 83, 200, 107), 0);
 }
 
 TEST_F(RtvRun, AFatalErrorShowsItsBoxAndChainsWithoutSaving) {

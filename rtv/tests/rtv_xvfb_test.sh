@@ -11,10 +11,20 @@ fi
 work=$(mktemp -d)
 xvfb_pid=""
 rtv_pid=""
+# Ends a process: asked first, forced after five seconds. The show goes before the X server, so
+# that its exit never talks to a server that is gone.
+stop() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 cleanup() {
-    [ -n "$rtv_pid" ] && kill "$rtv_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    [ -n "$rtv_pid" ] && stop "$rtv_pid"
+    [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
