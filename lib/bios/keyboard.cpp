@@ -2,9 +2,22 @@
 
 #include "lib/bios/bios_port.h"
 
+#include <utility>
+
 namespace qrv {
 
 uint16_t g_last_key = 0;
+
+namespace {
+KeyReaders& installed_readers() {
+    static KeyReaders readers;
+    return readers;
+}
+} // namespace
+
+void kbd_install_readers(KeyReaders readers) {
+    installed_readers() = std::move(readers);
+}
 
 KeyCode kbd_convert(uint16_t word) {
     const unsigned ascii = word & 0xFF;
@@ -40,6 +53,9 @@ KeyCode kbd_wait_key_idle(const KeyIdle& idle) {
 }
 
 KeyCode kbd_get_key() {
+    if (const auto& own = installed_readers().get_key) {
+        return own();
+    }
     return kbd_wait_key_idle(nullptr);
 }
 
@@ -55,6 +71,10 @@ KeyCode kbd_get_key_timeout(unsigned seconds, KeyCode default_key) {
 }
 
 void kbd_flush() {
+    if (const auto& own = installed_readers().flush) {
+        own();
+        return;
+    }
     bios::Port& p = bios::port();
     while (p.key_waiting()) {
         p.read_key();

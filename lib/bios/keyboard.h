@@ -54,11 +54,21 @@ using KeyIdle = std::function<int()>;
 KeyCode kbd_convert(uint16_t word);
 
 KeyCode kbd_wait_key_idle(const KeyIdle& idle);
+// Reads one key. A program that installed its own readers (kbd_install_readers) gets its own.
 KeyCode kbd_get_key();
 // Waits at most seconds x 183 / 10 tick changes; returns default_key when they have passed.
 KeyCode kbd_get_key_timeout(unsigned seconds, KeyCode default_key);
-// Reads and discards every waiting key.
+// Reads and discards every waiting key (or runs the program's own flush, when installed).
 void kbd_flush();
+
+// A program's own key reader and flush, which every library routine that reads or flushes keys
+// then calls in place of the library's (a program whose slides need Insert like any other key).
+// Empty functions put the library's back.
+struct KeyReaders {
+    std::function<KeyCode()> get_key;
+    std::function<void()> flush;
+};
+void kbd_install_readers(KeyReaders readers);
 // Waits until a key is waiting without reading it; a waiting Esc is read and discarded.
 void kbd_wait_any();
 

@@ -113,5 +113,22 @@ TEST(KeyReaders, WaitAnyLeavesTheKeyButSwallowsEsc) {
     EXPECT_EQ(kbd_get_key(), static_cast<KeyCode>('r'));
 }
 
+TEST(KeyReaders, InstalledReadersReplaceTheLibrarysUntilRemoved) {
+    bios::ScopedMemoryPort port;
+    int flushes = 0;
+    kbd_install_readers({[] { return KEY_INS; }, [&flushes] { ++flushes; }});
+    port.type_ahead("ab");
+    EXPECT_EQ(kbd_get_key(), KEY_INS) << "the program's reader, not the library's";
+    kbd_flush();
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(port.keys_left(), 2u) << "the library's flush did not run";
+
+    kbd_install_readers({});
+    EXPECT_EQ(kbd_get_key(), static_cast<KeyCode>('a'));
+    kbd_flush();
+    EXPECT_EQ(port.keys_left(), 0u);
+    EXPECT_EQ(flushes, 1);
+}
+
 } // namespace
 } // namespace qrv

@@ -1,0 +1,18 @@
+// RTV, the retirement plan slide show: reads its case from DATA.QRV, shows the slides the case
+// selects with the retirement-income summary and the tax-rate entry, writes the case back and
+// starts SUPRTV.EXE in its place.
+#include <cstdio>
+
+#include "lib/console_port/console_port.h"
+#include "platform/gfx/console_presenter.h"
+#include "platform/window/window_backend.h"
+#include "rtv/rtv_program.h"
+
+int main(int argc, char** argv) {
+    qrv::window::register_window_backend();
+    std::freopen("/dev/null", "w+", stdout);
+    std::freopen("/dev/null", "w+", stderr);
+    qrv::console_port_install();
+    qrv::gfx::attach_kit_to_console();
+    rtv::rtv_run(argc > 0 ? argv[0] : "");
+}
