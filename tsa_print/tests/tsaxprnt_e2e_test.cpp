@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/gfx/library.h"
 #include "platform/video/png_writer.h"
 #include "tsa_print/print_state.h"
 
@@ -250,6 +251,68 @@ TEST_F(PrintRun, BlackAndWhitePrinterGetsDotsOnly) {
     }
     const std::string out = read_file(drive / "OUT.PRN");
     EXPECT_EQ(count(out, "PALETTE"), 0u) << "no palette for a black-and-white printer";
+}
+
+TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    recording_driver(false);
+    write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
+    ::setenv("QRV_LPT1", (root / "lpt1.out").c_str(), 1);
+    EXPECT_EQ(run(std::string(kFirstRun) + "snap:before #16 snap:after Esc\n"), 0);
+    ::unsetenv("QRV_LPT1");
+    EXPECT_EQ(count(read_file(root / "lpt1.out"), "RASTER_BEGIN"), 18u);
+    EXPECT_EQ(printed_pages().size(), 16u);
+    // The destination line on row 20 reads as it did before the job.
+    const auto row20 = [](const std::string& s) {
+        std::size_t at = 0;
+        for (int i = 0; i < 20 && at != std::string::npos; ++i) {
+            at = s.find('\n', at) + 1;
+        }
+        return s.substr(at, s.find('\n', at) - at);
+    };
+    EXPECT_EQ(row20(snap("after")), row20(snap("before"))) << snap("after");
+}
+
+TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    if (!ready() || suite == nullptr) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    recording_driver(false);
+    write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
+    qrv::gfx::Library full;
+    ASSERT_EQ(full.open((fs::path(suite) / "TSAXPRNT.GXL").string()), 0);
+    qrv::gfx::LibraryWriter w;
+    for (const auto& e : full.entries()) {
+        if (e.file_name() != "MONEY.GIF") {
+            const auto bytes = full.data(e);
+            w.add(e.file_name(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        }
+    }
+    const auto lib = w.build();
+    write_file(drive / "TSAXPRNT.GXL", std::string(lib.begin(), lib.end()));
+    EXPECT_EQ(run(std::string(kFirstRun) + kPrintToFile + "snap:failed Enter Esc\n"), 0);
+    EXPECT_NE(snap("failed").find("Failure loading from library."), std::string::npos)
+        << snap("failed");
+    EXPECT_NE(snap("failed").find("Error code"), std::string::npos);
+    // Page 14 is abandoned (its sheet ends empty); the job goes on with pages 15 and 16.
+    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 17u);
+    const std::vector<Page> printed = printed_pages();
+    ASSERT_EQ(printed.size(), 16u);
+    EXPECT_EQ(printed[13].ink, 0);
+    EXPECT_GT(printed[14].ink, 500);
+    EXPECT_GT(printed[15].ink, 500);
+
+    // No library at all: the box, and no page is printed.
+    fs::remove(drive / "TSAXPRNT.GXL");
+    fs::remove(drive / "OUT.PRN");
+    clear_pages();
+    EXPECT_EQ(run(std::string(kPrintToFile) + "snap:nolib Enter Esc\n"), 0);
+    EXPECT_NE(snap("nolib").find("Failure opening library."), std::string::npos) << snap("nolib");
+    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
+    EXPECT_TRUE(printed_pages().empty());
 }
 
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
