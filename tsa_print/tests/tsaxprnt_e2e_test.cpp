@@ -253,6 +253,39 @@ TEST_F(PrintRun, BlackAndWhitePrinterGetsDotsOnly) {
     EXPECT_EQ(count(out, "PALETTE"), 0u) << "no palette for a black-and-white printer";
 }
 
+TEST_F(PrintRun, HelpExtrasAndTheCoverPageLines) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    recording_driver(false);
+    write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
+    EXPECT_EQ(run(std::string(kFirstRun) + "F1 snap:help Esc " + kPrintToFile + "Esc\n"), 0);
+    EXPECT_NE(snap("help").find("Printed Presentation"), std::string::npos) << snap("help");
+    const std::vector<Page> plain = printed_pages();
+    ASSERT_EQ(plain.size(), 16u);
+
+    // Extras: the cover page information; the cover then carries the lines, today's date in
+    // place of "MM/DD/YY".
+    clear_pages();
+    EXPECT_EQ(run(std::string("F9 snap:extras Enter snap:cover \"Presented by Ann\" Enter ") +
+                  "\"MM/DD/YY\" Enter Esc snap:back " + kPrintToFile + "Esc\n"),
+              0);
+    const std::string extras = snap("extras");
+    for (const char* item : {"Edit Cover Page Information", "Select Display Type", "Printer Setup",
+                             "Using Vorand Software", "Exit Extras"}) {
+        EXPECT_NE(extras.find(item), std::string::npos) << item << "\n" << extras;
+    }
+    EXPECT_NE(snap("cover").find("Personalize:"), std::string::npos) << snap("cover");
+    EXPECT_NE(snap("back").find("Press F10 to Print"), std::string::npos) << snap("back");
+    EXPECT_NE(read_file(drive / "VORAND" / "DATA.QRV").find("Presented by Ann"), std::string::npos);
+    const std::vector<Page> covered = printed_pages();
+    ASSERT_EQ(covered.size(), 16u);
+    EXPECT_GT(covered[0].ink, plain[0].ink + 200) << "the personal block is on the cover";
+    for (std::size_t i = 1; i < 16; ++i) {
+        EXPECT_TRUE(same_pixels(covered[i], plain[i])) << "page " << i + 1;
+    }
+}
+
 TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
