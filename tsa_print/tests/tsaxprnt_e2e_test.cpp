@@ -348,6 +348,33 @@ TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
     EXPECT_TRUE(printed_pages().empty());
 }
 
+TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    recording_driver(false);
+    write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
+    // No memory for the first picture: the job ends, the main screen comes back.
+    ::setenv("QRV_MEMORY", "none,disk=100", 1);
+    EXPECT_EQ(run(std::string(kFirstRun) + kPrintToFile + "snap:memory Enter snap:main Esc\n"), 0);
+    ::unsetenv("QRV_MEMORY");
+    EXPECT_NE(snap("memory").find("Error:  Not enough memory to print."), std::string::npos)
+        << snap("memory");
+    EXPECT_NE(snap("main").find("Press F10 to Print"), std::string::npos) << snap("main");
+    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 2u) << "the cover's strips";
+
+    // No fonts anywhere along the search.
+    for (const auto& e : fs::directory_iterator(drive)) {
+        if (e.path().filename().string().rfind("SWISNV", 0) == 0) {
+            fs::remove(e.path());
+        }
+    }
+    fs::remove(drive / "OUT.PRN");
+    EXPECT_EQ(run(std::string(kPrintToFile) + "snap:font Enter Esc\n"), 0);
+    EXPECT_NE(snap("font").find("Error:  Cannot find font"), std::string::npos) << snap("font");
+    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
+}
+
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "PSCOLOR.QRD")) {
