@@ -397,7 +397,7 @@ TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int rendered = 0;
     for (int i = 1; i <= 16; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "p-%02d.png", i);
         ASSERT_TRUE(fs::exists(out / name)) << name;
         EXPECT_GT(look(out / name).ink, 100) << name;
