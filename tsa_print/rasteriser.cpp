@@ -87,6 +87,13 @@ Rasteriser::~Rasteriser() {
     }
 }
 
+void Rasteriser::set_device(RasterDevice d) {
+    device_ = std::move(d);
+    mode_ = mode_index(device_);
+    m_ = device_.modes.empty() ? qrv::printers::RasterMode{}
+                               : device_.modes[static_cast<std::size_t>(mode_)];
+}
+
 int Rasteriser::mode_index(const RasterDevice& d) {
     const int count = static_cast<int>(d.modes.size());
     return std::max(0, std::min(d.quality, count - 1));

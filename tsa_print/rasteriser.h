@@ -101,8 +101,9 @@ public:
     Rasteriser(const Rasteriser&) = delete;
     Rasteriser& operator=(const Rasteriser&) = delete;
 
-    // The device the next page is begun for (taken from the driver by rast_begin_page).
-    void set_device(RasterDevice d) { device_ = std::move(d); }
+    // The device the next page is begun for; its graphics mode (the print quality, at most the
+    // last mode) is current from here on, so that units convert before a page is begun.
+    void set_device(RasterDevice d);
     const RasterDevice& device() const { return device_; }
 
     // Decipoints to dots in the current mode: decipoints x dpi / 720, truncated.

@@ -135,6 +135,14 @@ TEST_F(Fixture, ModeLinesAndPrintErrors) {
     RasterDevice d = device(false, {{60, 180, 24, 400}, {180, 180, 24, 1200}});
     d.quality = 7; // above the modes: the last
     r.set_device(d);
+    // Units convert in the device's mode before a page is begun (fonts are chosen then).
+    EXPECT_EQ(r.to_dots(720, true), 180);
+    EXPECT_EQ(r.to_dots(719, false), 179);
+    d.quality = 0;
+    r.set_device(d);
+    EXPECT_EQ(r.to_dots(720, true), 60);
+    d.quality = 1;
+    r.set_device(d);
     ASSERT_EQ(r.begin_page(710), RAST_OK);
     EXPECT_EQ(r.page_lines(), 1776); // 1,775 dots rounded up to whole passes of 24
     EXPECT_EQ(r.line_bytes(), 150u);
