@@ -375,6 +375,28 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
     EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
 }
 
+TEST_F(PrintRun, APrinterWithoutGraphicsReportsEachPage) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "TEXT.QRD")) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    fs::copy(fs::path(suite) / "TEXT.QRD", drive / "TEXT.QRD");
+    write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
+    // Display type, chooser, install (a text printer has one quality: no quality menu).
+    std::string keys = std::string("Enter Enter Enter ") + kPrintToFile + "snap:init";
+    for (int i = 0; i < 18; ++i) {
+        keys += " Enter"; // two cover strips, the cover's last strip and fifteen pages
+    }
+    keys += " snap:main #19 Esc\n";
+    EXPECT_EQ(run(keys), 0);
+    EXPECT_NE(snap("init").find("Init failure."), std::string::npos) << snap("init");
+    EXPECT_NE(snap("init").find("Error code 2"), std::string::npos) << snap("init");
+    EXPECT_NE(snap("main").find("Press F10 to Print"), std::string::npos) << snap("main");
+    EXPECT_EQ(snap("main").find("Init failure."), std::string::npos) << snap("main");
+    // A beep with each box, and one for Ctrl-S (no screen output here).
+    EXPECT_EQ(count(read_file(snaps / "sound.log"), "880 "), 19u) << read_file(snaps / "sound.log");
+}
+
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "PSCOLOR.QRD")) {
