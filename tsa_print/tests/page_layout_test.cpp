@@ -18,6 +18,14 @@
 namespace tsaxprnt {
 namespace {
 
+// The suite directory is drive C: (fonts are searched from the current directory, C:\).
+const bool kDrives = [] {
+    if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
+        ::setenv("QRVDRIVES", (std::string("C=") + suite).c_str(), 1);
+    }
+    return true;
+}();
+
 TEST(FontChoice, BetterHeights) {
     struct Case {
         int wanted, candidate, best, better;
@@ -133,6 +141,35 @@ TEST_F(PlacementFixture, PageOffsetForNarrowPrinters) {
     EXPECT_EQ(lay_page_offset(), 0);
     printer(false, 480);
     EXPECT_EQ(lay_page_offset(), 0);
+}
+
+TEST_F(PlacementFixture, SlotsOfOneSizeShareOneFont) {
+    if (std::getenv("QRV_SUITE_DIR") == nullptr) {
+        GTEST_SKIP() << "no suite directory with fonts";
+    }
+    printer(false, 480); // 72 dots per inch down
+    lay_load_fonts({0, 0, 0}, {15, 15, 10});
+    const auto& slots = g_layout().slots;
+    ASSERT_TRUE(slots[0].font);
+    EXPECT_EQ(slots[0].file.rfind("SWISNV", 0), 0u) << slots[0].file;
+    EXPECT_EQ(slots[0].shared, 0);
+    EXPECT_EQ(slots[1].shared, 1);
+    EXPECT_EQ(slots[1].font, slots[0].font) << "loaded once";
+    EXPECT_EQ(slots[0].font.use_count(), 2);
+    EXPECT_EQ(slots[2].shared, 0);
+    EXPECT_NE(slots[2].file, slots[0].file);
+    // 15 points at 72 dots per inch: a line of a little more than the size.
+    EXPECT_GE(slots[0].line_height, 15);
+    EXPECT_LE(slots[0].line_height, 22);
+    EXPECT_GT(slots[2].line_height, 0);
+    EXPECT_LT(slots[2].line_height, slots[0].line_height);
+    // The one-inch width: 720 decipoints in font pixels.
+    EXPECT_GT(slots[0].inch_width, 0);
+    lay_free_fonts();
+    for (const FontSlot& s : g_layout().slots) {
+        EXPECT_FALSE(s.font);
+        EXPECT_TRUE(s.file.empty());
+    }
 }
 
 TEST(Captions, BoxesByMember) {
