@@ -216,6 +216,23 @@ TEST_F(PrintRun, SixteenPagesOfPicturesAndTextThroughTheRecordingDriver) {
         // Every mark lies on the 480-point page (8 inches at 120 dots) below its top.
         EXPECT_LT(first[i].right - first[i].left, 960) << i + 1;
     }
+    // The closing page's logo and texts and the cover's title (its first rows of ink) are
+    // centred on the sheet.
+    EXPECT_NEAR((first[15].left + first[15].right) / 2.0, first[15].image.width / 2.0, 4.0)
+        << first[15].left << ".." << first[15].right;
+    int title_left = 1 << 30;
+    int title_right = -1;
+    for (int y = first[0].top; y < first[0].top + 20; ++y) {
+        for (int x = 0; x < first[0].image.width; ++x) {
+            const auto c = first[0].image.at(x, y);
+            if (c.r != 255 || c.g != 255 || c.b != 255) {
+                title_left = std::min(title_left, x);
+                title_right = std::max(title_right, x);
+            }
+        }
+    }
+    EXPECT_NEAR((title_left + title_right) / 2.0, first[0].image.width / 2.0, 4.0)
+        << title_left << ".." << title_right;
     // Pages 7 and 8 share the drop cap and differ in their texts.
     EXPECT_FALSE(same_pixels(first[6], first[7]));
     // The TSAX.QRV values reach page 14 and nothing else; the file is only read.
