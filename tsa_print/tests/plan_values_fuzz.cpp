@@ -1,0 +1,22 @@
+// The values file and the state record read from any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "tsa_print/print_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tsaxprnt;
+    const std::span<const std::uint8_t> bytes(data, size);
+    PlanFields plan;
+    copy_plan_fields(bytes.first(std::min(size, kPlanValuesSize)), plan);
+    PrintState state;
+    if (decode_print_state(bytes, state)) {
+        const PrintStateBytes back = encode_print_state(state);
+        PrintState again;
+        if (!decode_print_state(back, again) || !(again == state)) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,175 @@
+// The state record and the values file: offsets, round trips, short and missing files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "tsa_print/print_state.h"
+
+namespace tsaxprnt {
+namespace {
+
+std::array<std::uint8_t, 67> sample_values_file() {
+    std::array<std::uint8_t, 67> b{};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        b[i] = static_cast<std::uint8_t>(0xA0 + i); // the reserved bytes must be left alone
+    }
+    auto put16 = [&](std::size_t at, int v) {
+        b[at] = static_cast<std::uint8_t>(v);
+        b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    auto put32 = [&](std::size_t at, std::int32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            b[at + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k));
+        }
+    };
+    put16(15, 65);
+    put16(17, 70);
+    put16(19, 38);
+    put32(21, 2000);
+    put16(25, 8);
+    put32(27, 74210);
+    put16(31, 47);
+    put16(33, 19);
+    put32(35, 74758);
+    put16(39, -1);
+    put16(41, -1);
+    put16(43, 0);
+    put32(45, -1);
+    put32(49, 431227);
+    put32(53, 401034);
+    put32(57, 30193);
+    return b;
+}
+
+TEST(PlanFields, EveryFieldComesFromItsOffset) {
+    const auto file = sample_values_file();
+    PlanFields p;
+    EXPECT_EQ(copy_plan_fields(file, p), 16);
+    EXPECT_EQ(p.RetireAge, 65);
+    EXPECT_EQ(p.RateTenths, 70);
+    EXPECT_EQ(p.CurrentAge, 38);
+    EXPECT_EQ(p.AnnualAmount, 2000);
+    EXPECT_EQ(p.WhatIfYearsWaited, 8);
+    EXPECT_EQ(p.WhatIfEarlyValue, 74210);
+    EXPECT_EQ(p.WhatIfLateStartAge, 47);
+    EXPECT_EQ(p.WhatIfLateYears, 19);
+    EXPECT_EQ(p.WhatIfLateValue, 74758);
+    EXPECT_EQ(p.CowRateTenths, -1);
+    EXPECT_EQ(p.CowStartAge, -1);
+    EXPECT_EQ(p.CowLaterStartAge, 0);
+    EXPECT_EQ(p.CowAmount, -1);
+    EXPECT_EQ(p.CowCapitalNow, 431227);
+    EXPECT_EQ(p.CowCapitalLater, 401034);
+    EXPECT_EQ(p.CowCost, 30193);
+}
+
+TEST(PlanFields, AShortImageGivesOnlyTheFieldsItHoldsWhole) {
+    const auto file = sample_values_file();
+    struct Case {
+        std::size_t length;
+        int fields;
+    };
+    const Case cases[] = {{0, 0}, {15, 0}, {16, 0}, {17, 1}, {22, 3}, {25, 4}, {60, 15}, {61, 16}};
+    for (const Case& c : cases) {
+        PlanFields p;
+        p.RetireAge = 11;
+        p.AnnualAmount = 12;
+        p.CowCost = 13;
+        EXPECT_EQ(copy_plan_fields(std::span(file.data(), c.length), p), c.fields) << c.length;
+        EXPECT_EQ(p.RetireAge, c.length >= 17 ? 65 : 11) << c.length;
+        // A field cut by the end of the file keeps its value.
+        EXPECT_EQ(p.AnnualAmount, c.length >= 25 ? 2000 : 12) << c.length;
+        EXPECT_EQ(p.CowCost, c.length >= 61 ? 30193 : 13) << c.length;
+    }
+}
+
+TEST(PrintStateRecord, RoundTripKeepsTheHeaderAndPutsTheFieldsAtTheirOffsets) {
+    PrintState s;
+    for (std::size_t i = 0; i < s.header.size(); ++i) {
+        s.header[i] = static_cast<std::uint8_t>(i + 1);
+    }
+    copy_plan_fields(sample_values_file(), s.plan);
+    s.MainField = 1;
+    s.PageMask = 0x1234;
+    s.MaskWord = 0xBEEF;
+    const PrintStateBytes b = encode_print_state(s);
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[14], 15);
+    EXPECT_EQ(b[15], 65);
+    EXPECT_EQ(b[21], 2000 & 0xFF);
+    EXPECT_EQ(b[22], 2000 >> 8);
+    for (std::size_t i = 45; i < 49; ++i) {
+        EXPECT_EQ(b[i], 0xFF) << i; // CowAmount -1
+    }
+    EXPECT_EQ(b[61], 1);
+    EXPECT_EQ(b[62], 0);
+    EXPECT_EQ(b[63], 0x34);
+    EXPECT_EQ(b[64], 0x12);
+    EXPECT_EQ(b[65], 0xEF);
+    EXPECT_EQ(b[66], 0xBE);
+    // The plan bytes of the record are those of the values file.
+    const auto file = sample_values_file();
+    for (std::size_t i = kPlanFieldsFirst; i < kPlanFieldsEnd; ++i) {
+        EXPECT_EQ(b[i], file[i]) << i;
+    }
+    PrintState back;
+    ASSERT_TRUE(decode_print_state(b, back));
+    EXPECT_EQ(back, s);
+    PrintState untouched;
+    untouched.MainField = 7;
+    EXPECT_FALSE(decode_print_state(std::span(b.data(), 66), untouched));
+    EXPECT_EQ(untouched.MainField, 7);
+}
+
+TEST(PrintStateRecord, SelectAllPagesSetsTheMaskAndClearsTheWord) {
+    PrintState s;
+    s.PageMask = 3;
+    s.MaskWord = 9;
+    app_select_all_pages(s);
+    EXPECT_EQ(s.PageMask, 0xFFFF);
+    EXPECT_EQ(s.MaskWord, 0);
+}
+
+struct TempDir {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tsaprint_state_" + std::to_string(::getpid()));
+    TempDir() { std::filesystem::create_directories(dir); }
+    ~TempDir() { std::filesystem::remove_all(dir); }
+};
+
+TEST(ValuesFile, MissingShortAndWhole) {
+    TempDir t;
+    const auto file = sample_values_file();
+    PlanFields p;
+    p.RetireAge = 60;
+    p.CowCost = 5;
+    PlanFileRead r = read_plan_file(t.dir / "TSAX.QRV", p);
+    EXPECT_EQ(r.result, PlanFileResult::missing);
+    EXPECT_EQ(p.RetireAge, 60);
+
+    {
+        std::ofstream out(t.dir / "TSAX.QRV", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), 30);
+    }
+    r = read_plan_file(t.dir / "TSAX.QRV", p);
+    EXPECT_EQ(r.result, PlanFileResult::short_file);
+    EXPECT_EQ(r.bytes, 30u);
+    EXPECT_EQ(r.fields, 5); // the sixth field ends at byte 31
+    EXPECT_EQ(p.RetireAge, 65);
+    EXPECT_EQ(p.CowCost, 5);
+
+    {
+        std::ofstream out(t.dir / "TSAX.QRV", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), 67);
+        out << "trailing bytes are not read";
+    }
+    r = read_plan_file(t.dir / "TSAX.QRV", p);
+    EXPECT_EQ(r.result, PlanFileResult::read);
+    EXPECT_EQ(r.fields, 16);
+    EXPECT_EQ(p.CowCost, 30193);
+}
+
+} // namespace
+} // namespace tsaxprnt

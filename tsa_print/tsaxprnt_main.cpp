@@ -1,0 +1,17 @@
+// TSAXPRNT, the printed 403(b) presentation: sixteen graphic pages of pictures and marked-up
+// text printed as raster bands through the installed printer driver; F2 and F5 start the
+// calculator and the slide show, and at its end it starts the program named by /EXEC=.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lib/console_port/console_port.h"
+#include "tsa_print/tsaxprnt_program.h"
+
+int main(int argc, char** argv) {
+    std::freopen("/dev/null", "w+", stdout);
+    std::freopen("/dev/null", "w+", stderr);
+    qrv::console_port_install();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return tsaxprnt::tsaxprnt_run(argc > 0 ? argv[0] : "", args);
+}
