@@ -139,8 +139,7 @@ struct PrintRun : ::testing::Test {
             (colour ? "colour = 1\nplanes = 4\n" : "planes = 1\n") +
             "cpi10 = 100 120 171\ncolumns = 80 96 136\nversion = 9\nvres = 72\n"
             "raster_width = 480\npage_limit = 72\nmode = 120 72 8 800\n"
-            "settings = png=" +
-            (pages / "page-").string() + "\n";
+            "settings = png=page-\n";
         write_file(root / "rec.def", def);
         const std::string cmd = std::string("'") + QRV_DRIVERGEN + "' '" +
                                 (drive / "RECPAGE.QRD").string() + "' '" +
