@@ -145,16 +145,16 @@ void dis_waiting_days(void* data, int width) {
 }
 
 FieldDef g_fields[34] = {
-    show(setup_disability_absent, " Not Selected", 4, 33, 4, 46, 1, nullptr, nop_show, 26, 1, 26,
-         9, 1, 14),
+    show(setup_disability_absent, " Not Selected", 4, 33, 4, 46, 1, nullptr, nop_show, 26, 1, 26, 9,
+         1, 14),
     show(setup_disability_active, nullptr, 5, 29, 5, 29, 22, nullptr, dis_name, 0, 2, 27, 10, 2,
          22),
     show(setup_disability_active, "Age:", 6, 29, 6, 34, 2, nullptr, dis_age, 1, 4, 29, 3, 3, 8),
     show(setup_disability_active, "Sex:", 6, 39, 6, 44, 7, nullptr, dis_sex, 1, 4, 2, 11, 4, 12),
     show(setup_disability_active, "Class:", 7, 29, 7, 39, 12, nullptr, dis_class, 2, 5, 30, 13, 5,
          22),
-    show(setup_disability_active, "Wait.Period:      Days", 8, 29, 8, 43, 3, nullptr, dis_waiting_days,
-         4, 6, 13, 14, 6, 22),
+    show(setup_disability_active, "Wait.Period:      Days", 8, 29, 8, 43, 3, nullptr,
+         dis_waiting_days, 4, 6, 13, 14, 6, 22),
     show(setup_disability_active, "Mo. Benefit:", 9, 29, 9, 43, 8, nullptr, dis_benefit, 5, 7, 31,
          15, 7, 22),
     show(setup_disability_active, "Benefit Period: Age", 10, 29, 10, 49, 2, nullptr, dis_period, 6,
@@ -165,8 +165,8 @@ FieldDef g_fields[34] = {
          14),
     show(setup_ltc_active, nullptr, 5, 55, 5, 55, 22, g_case.ltc.Client.Name.bytes.data(),
          fld_show_text, 9, 11, 1, 28, 11, 22),
-    show(setup_ltc_active, "Age:", 6, 55, 6, 60, 2, &g_case.ltc.Client.Age, fld_show_int, 10, 13,
-         3, 12, 12, 8),
+    show(setup_ltc_active, "Age:", 6, 55, 6, 60, 2, &g_case.ltc.Client.Age, fld_show_int, 10, 13, 3,
+         12, 12, 8),
     show(setup_ltc_active, "Sex:", 6, 65, 6, 70, 7, g_case.ltc.Client.Sex.bytes.data(),
          fld_show_text, 10, 13, 11, 30, 13, 12),
     show(setup_ltc_active, "Plan:", 7, 55, 7, 61, 16, g_case.ltc.Block.PlanName.bytes.data(),
@@ -179,8 +179,8 @@ FieldDef g_fields[34] = {
          fld_show_long, 15, 17, 7, 33, 17, 22),
     show(setup_ltc_active, "Premium:", 11, 55, 11, 67, 10, &g_case.ltc.Block.PremiumCents,
          fld_show_dec2, 16, 18, 8, 18, 18, 23),
-    edit("Executive's Name:", 13, 3, 13, 21, 35, g_case.ExecutiveName.bytes.data(),
-         fld_edit_string, fld_show_text, fld_always_true_data, 33, 20, 17, 19, 19, 54),
+    edit("Executive's Name:", 13, 3, 13, 21, 35, g_case.ExecutiveName.bytes.data(), fld_edit_string,
+         fld_show_text, fld_always_true_data, 33, 20, 17, 19, 19, 54),
     edit(" Tax Bracket:   %", 13, 60, 13, 74, 2, &g_case.PersonalBracket, fld_edit_int,
          show_bracket, fld_always_true_data, 17, 21, 18, 20, 20, 17),
     edit("Business's Name:", 14, 3, 14, 21, 35, g_case.BusinessName.bytes.data(), fld_edit_string,
@@ -192,40 +192,42 @@ FieldDef g_fields[34] = {
     edit("Business Bonus For......................", 17, 3, 17, 50, 27, &g_case.BonusBasis,
          setup_edit_bonus_basis, setup_show_bonus_basis, fld_always_true_data, 22, 24, 22, 24, 24,
          74),
-    edit("Illustrate Retirement at Age......................................", 18, 3, 18, 75,
-         2, &g_case.RetirementAge, setup_edit_retirement_age, fld_show_int, fld_always_true_data,
-         23, 25, 23, 25, 25, 74),
-    edit("Total number of years to illustrate...............................", 19, 3, 19, 74,
-         3, &g_case.YearsToIllustrate, setup_edit_years, fld_show_int, setup_years_valid, 24, 26,
-         24, 26, 26, 74),
-    edit("Rate of Interest on Personal Savings..............................       %", 20, 3,
-         20, 70, 6, &g_case.SavingsRate, fld_edit_dec3, show_rate, fld_always_true_data, 25,
-         0, 25, 0, 27, 74),
+    edit("Illustrate Retirement at Age......................................", 18, 3, 18, 75, 2,
+         &g_case.RetirementAge, setup_edit_retirement_age, fld_show_int, fld_always_true_data, 23,
+         25, 23, 25, 25, 74),
+    edit("Total number of years to illustrate...............................", 19, 3, 19, 74, 3,
+         &g_case.YearsToIllustrate, setup_edit_years, fld_show_int, setup_years_valid, 24, 26, 24,
+         26, 26, 74),
+    edit("Rate of Interest on Personal Savings..............................       %", 20, 3, 20,
+         70, 6, &g_case.SavingsRate, fld_edit_dec3, show_rate, fld_always_true_data, 25, 0, 25, 0,
+         27, 74),
     show(fld_always_true, nullptr, 5, 3, 5, 3, 22, g_case.life.Client.Name.bytes.data(),
          fld_show_text, 26, 28, 9, 1, 28, 22),
-    show(fld_always_true, "Age:", 6, 3, 6, 8, 2, &g_case.life.Client.Age, fld_show_int, 27, 30,
-         10, 29, 29, 8),
+    show(fld_always_true, "Age:", 6, 3, 6, 8, 2, &g_case.life.Client.Age, fld_show_int, 27, 30, 10,
+         29, 29, 8),
     show(fld_always_true, "Sex:", 6, 13, 6, 18, 7, g_case.life.Client.Sex.bytes.data(),
          fld_show_text, 27, 30, 28, 2, 30, 12),
     show(fld_always_true, "Class:", 7, 3, 7, 13, 12, g_case.life.Client.RiskClass.bytes.data(),
          fld_show_text, 28, 31, 12, 4, 31, 22),
-    show(fld_always_true, "Face:", 9, 3, 9, 12, 13, &g_case.life.FaceAmount, fld_show_long, 30,
-         32, 14, 6, 32, 22),
-    show(fld_always_true, "Premium:", 10, 3, 10, 15, 10, &g_case.life.InitialPremium,
-         fld_show_long, 31, 33, 15, 7, 33, 22),
-    show(fld_always_true, "Distributions:", 11, 3, 11, 24, 1, &g_case.HasDistributions,
-         fld_show_yn, 32, 18, 16, 8, 0, 24),
+    show(fld_always_true, "Face:", 9, 3, 9, 12, 13, &g_case.life.FaceAmount, fld_show_long, 30, 32,
+         14, 6, 32, 22),
+    show(fld_always_true, "Premium:", 10, 3, 10, 15, 10, &g_case.life.InitialPremium, fld_show_long,
+         31, 33, 15, 7, 33, 22),
+    show(fld_always_true, "Distributions:", 11, 3, 11, 24, 1, &g_case.HasDistributions, fld_show_yn,
+         32, 18, 16, 8, 0, 24),
 };
 
 const std::string kLifeHeading = "\xC4\xC4\xC4 Life Insurance \xC4\xC4\xC4";
 const std::string kDisabilityHeading = "\xC4\xC4 Disability Income \xC4";
 const std::string kLtcHeading = "\xC4\xC4\xC4 Long-Term Care \xC4\xC4\xC4";
 
-const ScreenItem kSetupTexts[] = {
-    {1, 4, "<Press F3 to Change>"},   {1, 30, "<Press F4 to Change>"},
-    {1, 56, "<Press F6 to Change>"},  {3, 3, kLifeHeading.c_str()},
-    {3, 29, kDisabilityHeading.c_str()}, {3, 55, kLtcHeading.c_str()},
-    {-1, 0, nullptr}};
+const ScreenItem kSetupTexts[] = {{1, 4, "<Press F3 to Change>"},
+                                  {1, 30, "<Press F4 to Change>"},
+                                  {1, 56, "<Press F6 to Change>"},
+                                  {3, 3, kLifeHeading.c_str()},
+                                  {3, 29, kDisabilityHeading.c_str()},
+                                  {3, 55, kLtcHeading.c_str()},
+                                  {-1, 0, nullptr}};
 
 // The hint window of an option field, the letter editor, the hint closed.
 int edit_letters(std::int16_t* value, const char* letters, const char* const* hints, int count) {
@@ -501,7 +503,8 @@ void setup_load_disability() {
 }
 
 void setup_load_ltc() {
-    ill_choose_ltc({g_case.ltc, g_case.ltc_directory, g_case.ltc_file_name, g_case.life.Client.Age});
+    ill_choose_ltc(
+        {g_case.ltc, g_case.ltc_directory, g_case.ltc_file_name, g_case.life.Client.Age});
     g_last_key = 0;
     g_cur_field = 0;
 }
@@ -578,8 +581,8 @@ BarMenuItem g_item_exit{"Exit Extras", extras_exit, nullptr, nullptr};
 BarMenuItem g_item_show{"Screen Show Setup", extras_screen_show_setup_action, nullptr,
                         &g_item_exit};
 BarMenuItem g_item_printer{"Printer Setup", printer_setup_action, nullptr, &g_item_show};
-BarMenuItem g_item_display{"Select Display Type", extras_display_type,
-                           extras_display_type_enabled, &g_item_printer};
+BarMenuItem g_item_display{"Select Display Type", extras_display_type, extras_display_type_enabled,
+                           &g_item_printer};
 BarMenuItem g_item_values{"Enter/edit Life Policy Values", extras_edit_policy_values,
                           extras_values_enabled, &g_item_display};
 BarMenuItem g_item_cover{"Edit Cover Page Information", extras_edit_cover, extras_cover_enabled,

@@ -1,0 +1,186 @@
+// The executive-benefit program run as the agent runs it: the real program, headless, on the
+// demo case of the suite directory, driven by key scripts; the case record it leaves in
+// DATA.QRV, the screen show and the program it hands over to (stubs that note their arguments).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace ace {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Scripts that write their arguments, one a line, to a file beside themselves.
+void write_stub(const fs::path& p, const std::string& note) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << note << "'\n";
+    fs::permissions(p, fs::perms::owner_all);
+}
+
+struct AceRun : ::testing::Test {
+    fs::path root;
+    fs::path drive;
+    fs::path snaps;
+    AceRun() {
+        root = fs::temp_directory_path() /
+               ("ace_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        drive = root / "c";
+        snaps = root / "snap";
+        fs::create_directories(drive);
+        fs::create_directories(snaps);
+        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
+            fs::copy(suite, drive,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+    ~AceRun() override { fs::remove_all(root); }
+    bool ready() const { return fs::exists(drive / "ace_out") && fs::exists(drive / "DEMO"); }
+
+    int run(const std::string& keys, const std::string& args) {
+        { std::ofstream(root / "keys.txt") << keys; }
+        const std::string command =
+            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() +
+            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
+            snaps.string() + "' QRV_CLOCK=2026-03-02T10:00:00 ./ace_out " + args;
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string snap(const std::string& name) const { return read_file(snaps / (name + ".txt")); }
+
+    // The case record QRV0D80 of the data file (empty when there is none).
+    std::string case_record() const {
+        const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
+        const std::size_t tag = data.find("QRV0D80");
+        if (tag == std::string::npos || tag < 4 || tag - 4 + 9125 > data.size()) {
+            return {};
+        }
+        return data.substr(tag - 4, 9125);
+    }
+    static int i16(const std::string& r, std::size_t at) {
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(r[at]) |
+                                         static_cast<std::uint8_t>(r[at + 1]) << 8);
+    }
+    static std::uint32_t u32(const std::string& r, std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) {
+            v = v << 8 | static_cast<std::uint8_t>(r[at + static_cast<std::size_t>(i)]);
+        }
+        return v;
+    }
+};
+
+// The display type, then the printer chooser left (the built-in driver stays).
+const char* const kFirstRun = "Enter Esc\n";
+const char* const kDemo = "P 'C:\\DEMO\\DEMO.ILX' none";
+
+TEST_F(AceRun, SetupFormShowsTheDemoCaseAndKeepsWhatIsTyped) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Executive's name, personal bracket 40, business name, bracket 30, all three policies,
+    // premiums and taxes, retirement at 65.
+    const std::string keys = std::string(kFirstRun) +
+                             "snap:start\n"
+                             "\"Ann Exec\" Enter \"40\" Enter \"Acme Inc\" Enter \"30\" Enter "
+                             "\"A\" Enter \"T\" Enter \"65\" Enter snap:typed\n"
+                             "Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string start = snap("start");
+    EXPECT_NE(start.find("Robert A. Demo"), std::string::npos) << start;
+    EXPECT_NE(start.find("Face:          500,000"), std::string::npos) << start;
+    EXPECT_NE(start.find("Tax Bracket: 28%"), std::string::npos) << start;
+    EXPECT_NE(start.find("Not Selected"), std::string::npos) << "Life only hides the boxes";
+    const std::string typed = snap("typed");
+    EXPECT_NE(typed.find("Mo. Benefit:"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("Plan:"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("Premiums and Taxes on Bonus"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find("Not Selected"), std::string::npos) << typed;
+
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(r.substr(8988, 8), "Ann Exec");
+    EXPECT_EQ(i16(r, 9024), 40);
+    EXPECT_EQ(r.substr(9026, 8), "Acme Inc");
+    EXPECT_EQ(i16(r, 9062), 30);
+    EXPECT_EQ(i16(r, 9068), 3);
+    EXPECT_EQ(i16(r, 9070), 1);
+    EXPECT_EQ(i16(r, 9072), 65);
+    EXPECT_EQ(i16(r, 9064), 1) << "disability included";
+    EXPECT_EQ(i16(r, 9066), 1) << "LTC included";
+    EXPECT_EQ(u32(r, 9088), 0x7fffu);
+    EXPECT_EQ(i16(r, 9123), 1);
+    EXPECT_EQ(r.substr(15 + 5290 + 6 + 64, 5), "DEMOD") << "the companion disability file";
+}
+
+TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_stub(drive / "ACE.EXE", (root / "show.txt").string());
+    // Extras, down to "Screen Show Setup" (the cover item is hidden on the Setup form), box 3
+    // ("Tax Benefit 1 - after tax costs") to N, back, F5.
+    const std::string keys = std::string(kFirstRun) +
+                             "F9 Down Down Down Down Down Enter snap:show\n"
+                             "Down Down Down \"N\" Enter snap:ticked Esc\n"
+                             "F5\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string show = snap("show");
+    EXPECT_NE(show.find("Screen Presentation Setup"), std::string::npos) << show;
+    EXPECT_NE(show.find("Business owner's dilemma....... Y"), std::string::npos) << show;
+    EXPECT_NE(snap("ticked").find("Tax Benefit 1 - after tax costs N"), std::string::npos)
+        << snap("ticked");
+    EXPECT_EQ(read_file(root / "show.txt"), "NONE\nNONE\nNONE\nACE_OUT.EXE\n");
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u) << "the case is saved before the show starts";
+    EXPECT_EQ(u32(r, 9088), 0x7ff7u);
+}
+
+TEST_F(AceRun, TheProgramOfArgumentFiveGetsAtMostEightArguments) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    write_stub(drive / "BACK" / "BACK.EXE", (root / "back.txt").string());
+    const std::string args =
+        std::string(kDemo) + " x 'C:\\BACK\\BACK.EXE' a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12";
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", args), 0);
+    EXPECT_EQ(read_file(root / "back.txt"), "a1\na2\na3\na4\na5\na6\na7\na8\n");
+}
+
+TEST_F(AceRun, ArgumentFiveInADirectoryThatIsNotThereEndsWithTwo) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", std::string(kDemo) + " x 'C:\\NOWHERE\\B.EXE'"),
+              2);
+    EXPECT_EQ(case_record().size(), 9125u) << "the case is saved first";
+}
+
+TEST_F(AceRun, WithoutArgumentsTheNewestIllustrationOfTheDataDirectoryIsTaken) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Without a case yet, the newest illustration of the data directory is taken.
+    fs::create_directories(drive / "VORAND");
+    fs::copy_file(drive / "DEMO" / "DEMO.ILX", drive / "VORAND" / "DEMO.ILX");
+    EXPECT_EQ(run(std::string(kFirstRun) + "snap:start Esc\n", ""), 0);
+    EXPECT_NE(snap("start").find("Robert A. Demo"), std::string::npos) << snap("start");
+    EXPECT_NE(snap("start").find("Face:          500,000"), std::string::npos) << snap("start");
+}
+
+} // namespace
+} // namespace ace
