@@ -28,6 +28,7 @@ const char* const kIllCreateEntry =
 PolicyIllustration g_ill_scratch;
 std::string g_ill_list_dir;
 bool g_ill_new_dir = false;
+bool g_ill_offer_empty = false;
 std::int16_t g_ill_ltc_age = 0;
 
 Window g_ill_dialog_window{WIN_TYPE_BACKDROP,       0,       0,       23,        80,
@@ -163,6 +164,27 @@ PickNode* run_dialog(const PickDesc* desc, std::string& directory, const char* w
             chosen = nullptr;
             ask = true;
             continue;
+        }
+        if (!chosen && code == PICK_NOTHING && g_ill_offer_empty) {
+            // A directory without illustrations still offers the list's empty entry.
+            pick_free_list();
+            if (PickNode* empty = pick_new_node()) {
+                g_pick_list = empty;
+                g_pick_desc = desc;
+                if (desc && desc->filter) {
+                    desc->filter(empty);
+                }
+                g_pick_start = 0;
+                pick_show_list();
+                if (g_ill_new_dir) {
+                    pick_free_list();
+                    ask = true;
+                    continue;
+                }
+                code = PICK_OK;
+                chosen = g_last_key == KEY_ENTER ? empty : nullptr;
+                break;
+            }
         }
         if (!chosen && code == PICK_NOTHING) {
             if (ask_after_nothing_found()) {

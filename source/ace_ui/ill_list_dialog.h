@@ -34,6 +34,9 @@ extern PolicyIllustration g_ill_scratch;
 extern std::string g_ill_list_dir;
 // Set by F2 in a list: the dialog asks for another directory and shows the list again.
 extern bool g_ill_new_dir;
+// Set while a dialog whose empty entry is an action of its own (creating an illustration) runs:
+// a directory without illustrations then shows that entry alone instead of the message box.
+extern bool g_ill_offer_empty;
 
 using IllDrawFn = void (*)();
 // The F10 process function of a multi-select list: non-zero when it changed anything.

@@ -618,7 +618,11 @@ int ill_edit_policy_values(const std::string& directory) {
     std::string dir = directory.empty() ? g_data_dir : directory;
     std::string name;
     bool have = false;
-    if (ill_pick_file(&desc, dir, name, "Policy Illustration", edit_header, edit_keybar)) {
+    g_ill_offer_empty = true;
+    const int picked =
+        ill_pick_file(&desc, dir, name, "Policy Illustration", edit_header, edit_keybar);
+    g_ill_offer_empty = false;
+    if (picked) {
         const LoadResult loaded = ill_load_by_extension(dir + name, g_ill_scratch, Messages::Show);
         if (loaded.loaded()) {
             g_ill_scratch.Directory.set(dir);
