@@ -127,6 +127,31 @@ TEST_F(AceRun, SetupFormShowsTheDemoCaseAndKeepsWhatIsTyped) {
     EXPECT_EQ(r.substr(15 + 5290 + 6 + 64, 5), "DEMOD") << "the companion disability file";
 }
 
+TEST_F(AceRun, F3LoadsAnotherLifeIllustrationAndResetsNamesAndBrackets) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // A changed name and brackets, then F3: the list opens on the newest file of the life
+    // illustration's directory; Enter loads it.
+    const std::string keys = std::string(kFirstRun) +
+                             "\"Ann Exec\" Enter \"40\" Enter \"Acme Inc\" Enter \"30\" Enter "
+                             "F3 snap:list Enter snap:loaded Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string list = snap("list");
+    EXPECT_NE(list.find("Life Policy Selection"), std::string::npos) << list;
+    EXPECT_NE(list.find("C:\\DEMO\\"), std::string::npos) << list;
+    EXPECT_NE(list.find("Exit without changing illustration"), std::string::npos) << list;
+    const std::string loaded = snap("loaded");
+    EXPECT_NE(loaded.find("Executive's Name: Robert A. Demo"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("Tax Bracket: 28%"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("Tax Bracket: 35%"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("Acme Inc"), std::string::npos) << loaded;
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(i16(r, 9024), 28);
+    EXPECT_EQ(r[9026], '\0') << "the business name is cleared";
+}
+
 TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
