@@ -175,6 +175,20 @@ TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
     EXPECT_EQ(u32(r, 9088), 0x7ff7u);
 }
 
+TEST_F(AceRun, WithoutTheScreenShowF5ReturnsToTheForm) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    const std::string keys = std::string(kFirstRun) + "F5 snap:back \"Bo\" Enter Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string back = snap("back");
+    EXPECT_NE(back.find("Executive's Name:"), std::string::npos) << back;
+    EXPECT_NE(back.find("F3=Load Life Illus."), std::string::npos) << back;
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(r.substr(8988, 3), std::string("Bo\0", 3)) << "edits after the return are saved";
+}
+
 TEST_F(AceRun, TheProgramOfArgumentFiveGetsAtMostEightArguments) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
