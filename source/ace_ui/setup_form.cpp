@@ -454,18 +454,22 @@ void setup_keys() {
     g_field_changed = changed;
 }
 
+void start_new_presentation() {
+    plan_check_client_ages();
+    g_case.PersonalBracket = kDefaultPersonalBracket;
+    g_case.BusinessBracket = kDefaultBusinessBracket;
+    g_case.ExecutiveName.set(g_case.life.Client.Name.view());
+    g_case.BusinessName.clear();
+    rebuild_ledger();
+    g_case.HasDistributions = plan_scan_policy_ledger();
+    g_case.HasTaxableDistributions = plan_has_taxable_distributions();
+    g_case.HasRetirementIncome = plan_update_benefit_flags();
+}
+
 int setup_load_life() {
     int result = 0;
     if (ill_choose_life(g_case.life) != 0) {
-        plan_check_client_ages();
-        g_case.PersonalBracket = kDefaultPersonalBracket;
-        g_case.BusinessBracket = kDefaultBusinessBracket;
-        g_case.ExecutiveName.set(g_case.life.Client.Name.view());
-        g_case.BusinessName.clear();
-        rebuild_ledger();
-        g_case.HasDistributions = plan_scan_policy_ledger();
-        g_case.HasTaxableDistributions = plan_has_taxable_distributions();
-        g_case.HasRetirementIncome = plan_update_benefit_flags();
+        start_new_presentation();
         result = 1;
     }
     g_last_key = 0;
@@ -537,10 +541,15 @@ void extras_edit_cover() {
 }
 
 void extras_edit_policy_values() {
-    if (ill_edit_policy_values(g_case.life.Directory.str()) == kValuesLoadCurrent) {
+    const int result = ill_edit_policy_values(g_case.life.Directory.str());
+    if (result == kValuesLoadCurrent) {
         g_case.life = g_ill_scratch;
         plan_check_client_ages();
         rebuild_ledger();
+    } else if (result == kValuesLoadNew) {
+        // A new presentation: the illustration as F3 loads one, names and brackets afresh.
+        g_case.life = g_ill_scratch;
+        start_new_presentation();
     }
     g_form_exit = 1;
     g_last_key = 0;

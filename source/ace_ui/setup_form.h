@@ -44,6 +44,10 @@ void setup_paint();
 int setup_redraw();
 void setup_keys();
 
+// After a life illustration was loaded as a new presentation (F3, or the values editor's "Yes
+// with new presentation"): the age check, brackets 28 and 35, the executive's name from the
+// illustration, no business name, the ledger and its flags.
+void start_new_presentation();
 // The loads of F3, F4 and F6.
 int setup_load_life();
 int setup_pick_disability();

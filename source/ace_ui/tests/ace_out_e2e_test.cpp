@@ -152,6 +152,36 @@ TEST_F(AceRun, F3LoadsAnotherLifeIllustrationAndResetsNamesAndBrackets) {
     EXPECT_EQ(r[9026], '\0') << "the business name is cleared";
 }
 
+TEST_F(AceRun, F4ListsTheDisabilityIllustrationsAndEscKeepsTheCase) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    const std::string keys = std::string(kFirstRun) + "F4 snap:list Esc snap:back Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string list = snap("list");
+    EXPECT_NE(list.find("Disability Illustration Selection"), std::string::npos) << list;
+    EXPECT_NE(list.find("Robert A. Demo"), std::string::npos) << list;
+    EXPECT_NE(list.find("Monthly"), std::string::npos) << list;
+    EXPECT_NE(snap("back").find("Executive's Name:"), std::string::npos);
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(r.substr(15 + 5290 + 6 + 64, 6), "DEMODI") << "the disability file stays";
+}
+
+TEST_F(AceRun, TheValuesEditorOpensFromExtrasOverTheLifeDirectory) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Extras, "Enter/edit Life Policy Values" (third item on the Setup form), the list, Esc.
+    const std::string keys =
+        std::string(kFirstRun) + "F9 Down Down Enter snap:list Esc snap:back Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string list = snap("list");
+    EXPECT_NE(list.find("Select Illustration to Edit"), std::string::npos) << list;
+    EXPECT_NE(list.find("Create New Policy Illustration"), std::string::npos) << list;
+    EXPECT_NE(snap("back").find("Executive's Name:"), std::string::npos) << snap("back");
+}
+
 TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
