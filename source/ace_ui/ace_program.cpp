@@ -31,6 +31,7 @@
 #include "source/ace_out/plan_state.h"
 #include "source/ace_ui/form_paging.h"
 #include "source/ace_ui/ill_notice.h"
+#include "source/ace_ui/report_form.h"
 #include "source/ace_ui/screen_show_setup.h"
 #include "source/ace_ui/setup_form.h"
 #include "source/handoff/handoff_import.h"
@@ -219,8 +220,14 @@ int ace_run(const std::string& program_path, const std::vector<std::string>& arg
         return std::pair<std::uint16_t, std::uint16_t>(static_cast<std::uint16_t>(d.month),
                                                        static_cast<std::uint16_t>(d.year));
     });
-    forms_set_paging(&g_setup_form, nullptr);
+    forms_set_paging(&g_setup_form, &g_report_form);
     plan_register_help_form(&g_setup_form, "Setup");
+    plan_register_help_form(&g_report_form, "Report Generation");
+    report_set_show([] {
+        plan_update_benefit_flags();
+        trap_protect([] { store_save(); });
+        main_start_show();
+    });
     plan_register_help_form(&g_scrshow_form, "Screen Presentation Setup");
     scrshow_bind(&g_case.ScreenPages, app_help);
     setup_set_hooks({start_show_from_form, redraw_background,

@@ -182,6 +182,73 @@ TEST_F(AceRun, TheValuesEditorOpensFromExtrasOverTheLifeDirectory) {
     EXPECT_NE(snap("back").find("Executive's Name:"), std::string::npos) << snap("back");
 }
 
+// The report's pages: form feeds end them, carriage returns dropped.
+std::vector<std::string> report_pages(const std::string& text) {
+    std::vector<std::string> pages(1);
+    for (const char c : text) {
+        if (c == '\f') {
+            pages.emplace_back();
+        } else if (c != '\r') {
+            pages.back().push_back(c);
+        }
+    }
+    return pages;
+}
+
+TEST_F(AceRun, ReportGenerationPrintsTheTickedPagesToAFileForOneRun) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // PgDn to Report Generation, "Dilemma" ticked, Ctrl-O with a file name: the cover and the
+    // page go to the file through the built-in driver; the destination stays the screen.
+    const std::string keys = std::string(kFirstRun) +
+                             "PgDn snap:report Down \"Y\" Enter "
+                             "C-O \"C:\\\\REPORT.TXT\" Enter snap:after Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string report = snap("report");
+    EXPECT_NE(report.find("Print Selection"), std::string::npos) << report;
+    EXPECT_NE(report.find("(Page 2 of 2)"), std::string::npos) << report;
+    const std::string after = snap("after");
+    EXPECT_NE(after.find("Dilemma........................ Y"), std::string::npos) << after;
+    EXPECT_NE(after.find("(Illustration directed to Screen)"), std::string::npos) << after;
+
+    const std::vector<std::string> pages = report_pages(read_file(drive / "REPORT.TXT"));
+    ASSERT_EQ(pages.size(), 3u) << "the cover, the page and nothing after the last form feed";
+    EXPECT_NE(pages[0].find("for Robert A. Demo"), std::string::npos) << pages[0];
+    EXPECT_TRUE(pages[2].empty());
+    // The page's body as the report's own golden text has it (that one adds a footer).
+    const std::string golden = report_pages(read_file(fs::path(std::getenv("QRV_SOURCE_DIR")
+                                                                   ? std::getenv("QRV_SOURCE_DIR")
+                                                                   : ".") /
+                                                      "source/ace_out/tests/golden/dilemma.txt"))
+                                   .front();
+    const std::string last_line = "Assured Career Earnings Plan says \"NO\" to taxes!\n";
+    const std::size_t body_end = golden.find(last_line);
+    ASSERT_NE(body_end, std::string::npos);
+    const std::string body = golden.substr(0, body_end + last_line.size());
+    EXPECT_EQ(pages[1].substr(0, body.size()), body);
+    EXPECT_EQ(pages[1].find_first_not_of('\n', body.size()), std::string::npos)
+        << "no footer without page numbers and personalization";
+
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(u32(r, 9084), 1u) << "PrintedPages";
+}
+
+TEST_F(AceRun, CtrlSShowsTheReportOnTheScreenOnce) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Dilemma ticked, then F8 would change the destination; Ctrl-S prints to the screen once.
+    const std::string keys =
+        std::string(kFirstRun) + "PgDn Down \"Y\" Enter C-S snap:screen Esc snap:after Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string screen = snap("screen");
+    EXPECT_NE(screen.find("Screen Output"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Business Owner's Dilemma-"), std::string::npos) << screen;
+    EXPECT_NE(snap("after").find("Print Selection"), std::string::npos) << snap("after");
+}
+
 TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";

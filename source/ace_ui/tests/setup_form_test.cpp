@@ -8,6 +8,7 @@
 #include "lib/window/testing.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_ui/form_paging.h"
+#include "source/ace_ui/report_form.h"
 #include "source/ace_ui/screen_show_setup.h"
 #include "source/ace_ui/setup_form.h"
 #include "source/fixtures/sample_case.h"
@@ -113,7 +114,7 @@ TEST(SetupForm, PageKeysWalkThePagingTable) {
     }
     g_cur_form = nullptr;
     g_form_exit = 0;
-    forms_set_paging(&g_setup_form, nullptr);
+    forms_set_paging(&g_setup_form, &g_report_form);
 }
 
 TEST(SetupForm, TheTitleCountsTheAvailableForms) {
@@ -131,7 +132,7 @@ TEST(SetupForm, TheTitleCountsTheAvailableForms) {
     forms_show_title();
     EXPECT_NE(f.port.row_text(0).find("(Page 1 of 1)"), std::string::npos) << f.port.row_text(0);
     g_cur_form = nullptr;
-    forms_set_paging(&g_setup_form, nullptr);
+    forms_set_paging(&g_setup_form, &g_report_form);
 }
 
 TEST(ScreenShowSetup, EachBoxIsOneBitAndTheOthersStay) {
