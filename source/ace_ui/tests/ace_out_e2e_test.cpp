@@ -249,6 +249,24 @@ TEST_F(AceRun, CtrlSShowsTheReportOnTheScreenOnce) {
     EXPECT_NE(snap("after").find("Print Selection"), std::string::npos) << snap("after");
 }
 
+TEST_F(AceRun, TheCoverPageFormIsAnExtraOfReportGenerationOnly) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // On Setup the third item is the values editor; on Report Generation it is the cover form.
+    const std::string keys = std::string(kFirstRun) +
+                             "F9 snap:setup_menu Esc PgDn F9 snap:report_menu Down Down Enter "
+                             "snap:cover Esc snap:back Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    EXPECT_EQ(snap("setup_menu").find("Edit Cover Page Information"), std::string::npos);
+    EXPECT_NE(snap("setup_menu").find("Enter/edit Life Policy Values"), std::string::npos);
+    EXPECT_NE(snap("report_menu").find("Edit Cover Page Information"), std::string::npos)
+        << snap("report_menu");
+    EXPECT_EQ(snap("report_menu").find("Enter/edit Life Policy Values"), std::string::npos);
+    EXPECT_NE(snap("back").find("Print Selection"), std::string::npos) << snap("back");
+    EXPECT_NE(snap("cover"), snap("back"));
+}
+
 TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";

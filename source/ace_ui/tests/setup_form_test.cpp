@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "lib/bios/keyboard.h"
 #include "lib/window/testing.h"
@@ -74,6 +76,31 @@ TEST(SetupForm, YearsToIllustrateAreBoundedByTheLedgerAndTheAge) {
     g_case.YearsToIllustrate = 20;
     setup_years_valid(&g_case.YearsToIllustrate);
     EXPECT_EQ(g_case.YearsToIllustrate, 20);
+}
+
+TEST(SetupForm, F6UnderFortySaysSoAndLoadsNothing) {
+    CaseFixture f;
+    g_case.life = fixtures::sample_life(35, 25);
+    const PlanCase before = g_case;
+    std::vector<std::string> seen;
+    f.port.on_wait = [&] {
+        std::string s;
+        for (int r = 0; r < 25; ++r) {
+            s += f.port.row_text(r) + "\n";
+        }
+        seen.push_back(s);
+        f.port.push_key(key_word(KEY_ESC));
+    };
+    g_cur_form = &g_setup_form;
+    g_last_key = KEY_F6;
+    g_form_exit = 0;
+    setup_keys();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("LTC Not Avalable if Age Less than 40."), std::string::npos) << seen[0];
+    EXPECT_EQ(g_form_exit, 1);
+    EXPECT_TRUE(g_case == before);
+    g_cur_form = nullptr;
+    g_form_exit = 0;
 }
 
 TEST(SetupForm, PageKeysWalkThePagingTable) {
