@@ -85,10 +85,9 @@ void run_writer() {
     const std::uint16_t key = ill_write_ilx(state, dialogs, current_name_seconds());
     g_changed = state.changed;
     g_ask_to_load = state.ask_to_load;
-    if (key == 0) {
-        // The write failed: the editor stays open.
-        g_last_key = 0;
-    }
+    // The questions read keys of their own: the key that started the save is the editor's last
+    // key again (Esc still leaves), and after a failed write none (the editor stays open).
+    g_last_key = key == kKeyF10 ? KEY_F10 : key == KEY_ESC ? KEY_ESC : 0;
 }
 
 // --- the basic information form -------------------------------------------------------------

@@ -177,5 +177,82 @@ TEST(ValuesEditor, EscWithoutAChangeNeitherAsksNorWrites) {
     }
 }
 
+struct ExistingFixture : EditorFixture {
+    ExistingFixture() {
+        const auto bytes = ill_encode_ilx(fixtures::sample_life(45, 25), false);
+        std::ofstream(root / "c" / "ed" / "OLD.ILX", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    PolicyIllustration on_disk() const {
+        PolicyIllustration p;
+        EXPECT_TRUE(ill_load_by_extension("C:\\ED\\OLD.ILX", p, Messages::Silent).loaded());
+        return p;
+    }
+    // The first key wait whose screen shows the text (-1 for none).
+    int first(const std::string& text) const {
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            if (screens[i].find(text) != std::string::npos) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    bool saw(const std::string& text) const {
+        for (const std::string& s : screens) {
+            if (s.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST(ValuesEditor, AChangedFileIsReplacedWhenTheAgentSaysSo) {
+    ExistingFixture f;
+    // The file (below the create entry), the age changed, Esc: "Replace the previous
+    // illustration" (two up from "Do not save"), then "No, do not load".
+    f.keys = {KEY_DOWN, KEY_ENTER, KEY_DOWN};
+    f.type("50");
+    f.keys.insert(f.keys.end(), {KEY_ENTER, KEY_ESC, KEY_UP, KEY_UP, KEY_ENTER, KEY_ENTER});
+    EXPECT_EQ(ill_edit_policy_values("C:\\ED\\"), kValuesNoLoad);
+    const int asked = f.first("This illustration has been modified:");
+    ASSERT_GE(asked, 0);
+    EXPECT_EQ(f.first("Load this illustration now ?"), asked + 3)
+        << "the Esc that started the save leaves the editor after the question";
+    EXPECT_EQ(f.ilx_files().size(), 1u) << "replaced, not added";
+    const PolicyIllustration p = f.on_disk();
+    EXPECT_EQ(p.Client.Age, 50);
+    EXPECT_EQ(p.Years[24].Year, 25) << "the years survive the edit";
+    EXPECT_EQ(p.Years[25].Year, 0);
+}
+
+TEST(ValuesEditor, DoNotSaveLeavesTheFileAndStillOffersTheLoad) {
+    ExistingFixture f;
+    f.keys = {KEY_DOWN, KEY_ENTER, KEY_DOWN};
+    f.type("50");
+    // "Do not save", then "Yes with current presentation" (one up from "No").
+    f.keys.insert(f.keys.end(), {KEY_ENTER, KEY_ESC, KEY_ENTER, KEY_UP, KEY_ENTER});
+    EXPECT_EQ(ill_edit_policy_values("C:\\ED\\"), kValuesLoadCurrent);
+    EXPECT_EQ(f.on_disk().Client.Age, 45);
+    EXPECT_EQ(g_ill_scratch.Client.Age, 50) << "the edited copy is what gets loaded";
+    EXPECT_EQ(g_ill_scratch.FileName.str(), "OLD.ILX");
+}
+
+TEST(ValuesEditor, ANewNameOnAFileAsksNewClient) {
+    ExistingFixture f;
+    // A new name, "Yes" to "New Client ?": age, sex, class and the years are cleared.
+    f.keys = {KEY_DOWN, KEY_ENTER};
+    f.type("Zed");
+    f.keys.insert(f.keys.end(),
+                  {KEY_ENTER, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ENTER, KEY_UP, KEY_ENTER});
+    EXPECT_EQ(ill_edit_policy_values("C:\\ED\\"), kValuesLoadCurrent);
+    EXPECT_TRUE(f.saw("New Client ?"));
+    EXPECT_EQ(g_ill_scratch.Client.Age, 0);
+    EXPECT_TRUE(g_ill_scratch.Client.Sex.empty());
+    EXPECT_EQ(g_ill_scratch.Years[0].Year, 0) << "no year keeps a value";
+    EXPECT_EQ(f.on_disk().Client.Age, 45);
+}
+
 } // namespace
 } // namespace qrv
