@@ -118,6 +118,23 @@ TEST(IllLifeSelection, AnEmptyDirectorySaysSoAndEscLeaves) {
               std::string::npos);
 }
 
+TEST(IllLifeSelection, AfterAnEmptyDirectoryEnterAsksForAnother) {
+    ListFixture f;
+    f.mkdir("c/empty");
+    f.life("ill/a.ilx", named("Term 20", "Ann Older", 50, 100000), 5);
+    PolicyIllustration ill;
+    ill.Directory.set("C:\\EMPTY\\");
+    // Enter on the box; the drive menu, C:, then C:\ILL in its list; the list of C:\ILL\.
+    f.keys = {KEY_ENTER, KEY_DOWN, KEY_DOWN,  KEY_ENTER, KEY_DOWN,
+              KEY_DOWN,  KEY_DOWN, KEY_ENTER, KEY_ENTER};
+    EXPECT_EQ(ill_choose_life(ill), 1);
+    EXPECT_EQ(ill.Directory.str(), "C:\\ILL\\");
+    EXPECT_EQ(ill.Client.Name.str(), "Ann Older");
+    const std::string& list = f.screens.back();
+    EXPECT_NE(list.find(std::string(29, ' ') + "C:\\ILL\\"), std::string::npos) << list;
+    EXPECT_NE(list.find("Term 20"), std::string::npos) << list;
+}
+
 TEST(IllLtcSelection, ListsOnlyTheLifeIssueAge) {
     ListFixture f;
     const ClientBlock c45 = fixtures::sample_life(45, 25).Client;
