@@ -12,8 +12,10 @@
 #include "platform/printers/engine.h"
 #include "platform/printers/recording_engine.h"
 #include "source/ace_out/charts.h"
+#include "source/ace_out/pictures.h"
 #include "source/ace_out/plan_ledger.h"
 #include "source/ace_out/tests/demo_report.h"
+#include "source/fixtures/mapped_drive.h"
 
 namespace ace {
 namespace {
@@ -258,6 +260,38 @@ TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
     const auto img = read_png(png_prefix.string() + "1.png");
     int axis_x = 0;
     EXPECT_GE(longest_run(img, true, axis_x), 320);
+}
+
+TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
+    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
+        GTEST_SKIP() << "the pictures are not there";
+    }
+    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    gph_remember_picture_dir("S:\\");
+    g_case.BonusBasis = 1; // all three benefits and the grossed-up bonus: 1.GPH
+    const std::string calls = print(PAGE_HOW_IT_WORKS);
+    gph_forget_picture_dir();
+    const auto img = read_png(png_prefix.string() + "1.png");
+    ASSERT_GT(img.width, 0);
+    // The picture (480 dots on a 960-dot line) is centred: its dots lie between 240 and 720
+    // dots from the line's start, and there are plenty of them.
+    int left = img.width;
+    int right = 0;
+    int dots = 0;
+    for (int y = 0; y < img.height - 100; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (dark(img, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                ++dots;
+            }
+        }
+    }
+    EXPECT_GT(dots, 2000);
+    EXPECT_NE(calls.find("GFX_SKIP 240"), std::string::npos);
+    EXPECT_LE(right - left, 480 + 10);
 }
 
 } // namespace
