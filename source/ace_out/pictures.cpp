@@ -307,4 +307,8 @@ void gph_forget_picture_dir() {
     g_picture_dir.clear();
 }
 
+void gph_remember_picture_dir(const std::string& dir) {
+    g_picture_dir = dir;
+}
+
 } // namespace ace

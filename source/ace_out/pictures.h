@@ -21,6 +21,8 @@ bool gph_print_file(const std::string& host_path);
 // The remembered picture directory (empty until a search finds one).
 const std::string& gph_picture_dir();
 void gph_forget_picture_dir();
+// Remembers a directory (DOS path ending with a backslash) to look in first.
+void gph_remember_picture_dir(const std::string& dir);
 
 enum class GphError { None, NotGif, Truncated, TooWide, NoMemory };
 
