@@ -235,6 +235,35 @@ TEST_F(AceRun, ReportGenerationPrintsTheTickedPagesToAFileForOneRun) {
     EXPECT_EQ(u32(r, 9084), 1u) << "PrintedPages";
 }
 
+TEST_F(AceRun, EveryPageThroughAnInstalledDotMatrixDriver) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // First run: the display type, the first printer of the list (24-pin ESC/P), its quality.
+    // All twelve pages, Ctrl-O to a file: the graphs and pictures go as bit images.
+    std::string keys = "Enter Enter Enter PgDn Down";
+    for (int i = 0; i < 12; ++i) {
+        keys += " \"Y\" Enter";
+    }
+    keys += " C-O \"C:\\\\ALL.PRN\" Enter snap:after Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string out = read_file(drive / "ALL.PRN");
+    ASSERT_FALSE(out.empty());
+    EXPECT_NE(out.find("Business Owner's Dilemma-"), std::string::npos);
+    EXPECT_NE(out.find("\x1b*"), std::string::npos) << "bit-image lines";
+    std::size_t pages = 0;
+    for (const char c : out) {
+        pages += c == '\f' ? 1 : 0;
+    }
+    EXPECT_GE(pages, 13u) << "the cover and at least one page a box";
+    EXPECT_EQ(snap("after").find("Could not locate"), std::string::npos) << snap("after");
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(u32(r, 9084), 0xFFFu);
+    EXPECT_NE(read_file(drive / "VORAND" / "DATA.QRV").find("QRVdrvr"), std::string::npos)
+        << "the driver is installed in the data file";
+}
+
 TEST_F(AceRun, CtrlSShowsTheReportOnTheScreenOnce) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
