@@ -353,6 +353,25 @@ TEST_F(AceRun, ArgumentFiveInADirectoryThatIsNotThereEndsWithTwo) {
     EXPECT_EQ(case_record().size(), 9125u) << "the case is saved first";
 }
 
+TEST_F(AceRun, WithoutArgumentsTheHandOffFileIsImportedAndRenamed) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    fs::copy_file(drive / "DEMO" / "DEMO.ILX", drive / "C_AUTO_C.ILX");
+    EXPECT_EQ(run(std::string(kFirstRun) + "snap:start Esc\n", ""), 0);
+    EXPECT_NE(snap("start").find("Robert A. Demo"), std::string::npos) << snap("start");
+    EXPECT_FALSE(fs::exists(drive / "C_AUTO_C.ILX")) << "renamed, so it is not imported again";
+    int renamed = 0;
+    for (const auto& e : fs::directory_iterator(drive)) {
+        const std::string name = e.path().filename().string();
+        renamed += name.size() == 12 && name.substr(8) == ".ILX" ? 1 : 0;
+    }
+    EXPECT_EQ(renamed, 1);
+    // The next start without arguments keeps the case the data file holds.
+    EXPECT_EQ(run(std::string(kFirstRun) + "snap:again Esc\n", "S"), 0);
+    EXPECT_NE(snap("again").find("Robert A. Demo"), std::string::npos) << snap("again");
+}
+
 TEST_F(AceRun, WithoutArgumentsTheNewestIllustrationOfTheDataDirectoryIsTaken) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
