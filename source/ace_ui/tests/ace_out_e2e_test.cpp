@@ -264,6 +264,21 @@ TEST_F(AceRun, EveryPageThroughAnInstalledDotMatrixDriver) {
         << "the driver is installed in the data file";
 }
 
+TEST_F(AceRun, F1ShowsTheTopicOfTheCurrentForm) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    const std::string keys =
+        std::string(kFirstRun) + "F1 snap:setup Esc PgDn F1 snap:report Esc Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    // The topic opens at the current field's link (the executive's name on Setup).
+    const std::string setup = snap("setup");
+    EXPECT_NE(setup.find("[ Setup ]"), std::string::npos) << setup;
+    EXPECT_NE(setup.find("The name printed on the cover and the pages"), std::string::npos)
+        << setup;
+    EXPECT_NE(snap("report").find("[ Report Generation ]"), std::string::npos) << snap("report");
+}
+
 TEST_F(AceRun, CtrlSShowsTheReportOnTheScreenOnce) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
