@@ -262,6 +262,25 @@ TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
     EXPECT_GE(longest_run(img, true, axis_x), 320);
 }
 
+// Amounts at the ends of the 32-bit range: sums wrap, the scale stays inside 32 bits.
+TEST_F(GraphPage, ExtremeAmountsDrawWithoutOverflow) {
+    std::vector<std::int32_t> big(30, 0x7FFFFFFF);
+    std::vector<std::int32_t> low(30, -0x7FFFFFFF);
+    for (std::size_t i = 0; i < big.size(); i += 3) {
+        big[i] = 0;
+    }
+    ChartSeries bar2{CHART_BAR, "Low", low, 0, {0x55}, 1, 5, 0, "", nullptr};
+    ChartSeries bar1{CHART_BAR, "High", big, 1, {0xFF}, 6, 6, 0, "", &bar2};
+    ChartSeries area{CHART_AREA, "Area", big, 1, {0xAA}, 3, 2, 0, "", &bar1};
+    ChartDesc d{"Extremes", "", "AGE", "", 1, 30, 0, 1, 50, 0, 10, 5};
+    ChartXLabels labels{40, 1, 0, nullptr};
+    std::filesystem::remove(dir / "lpt1.out");
+    qrv::out_produce([&] { rpt_chart(d, &area, labels); });
+    EXPECT_NE(printed_text(file("lpt1.out")).find("Extremes"), std::string::npos);
+    EXPECT_GT(chart_nice_top(0x7FFFFFFF, 10), 0);
+    EXPECT_EQ(chart_cover_byte(0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF).mask, 0x00);
+}
+
 TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     const std::string suite_dir = suite != nullptr ? suite : "build/suite";
