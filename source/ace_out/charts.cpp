@@ -11,6 +11,7 @@
 #include "source/ace_out/concept_pages.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_out/plan_ledger.h"
+#include "source/illustration/byte_io.h"
 
 namespace ace {
 
@@ -99,7 +100,7 @@ struct Engine {
                 std::uint8_t bits = 0;
                 std::uint8_t mask = 0xFF;
                 for (const ChartSeries* m = s; m != nullptr; m = m->Next) {
-                    sum += chart_value(m, point);
+                    sum = add32(sum, chart_value(m, point));
                     std::uint8_t mm = 0xFF;
                     bits = static_cast<std::uint8_t>(bits | cover_bits(m, sum, x, mm));
                     mask = static_cast<std::uint8_t>(mask & mm);
@@ -152,13 +153,14 @@ struct Engine {
                 for (const ChartSeries* m = s; m != nullptr; m = m->Next) {
                     const std::int32_t v0 = chart_value(m, p0);
                     const std::int32_t v1 = chart_value(m, p1);
-                    a += v0;
-                    b += v1;
+                    a = add32(a, v0);
+                    b = add32(b, v1);
                     if (!(v0 > 0 && v1 <= 0)) {
-                        const std::int32_t d = std::abs(b - a);
-                        const std::int32_t o = k * (d / w) + (k + 1) * (d % w) / w;
+                        const std::int64_t d = std::llabs(static_cast<std::int64_t>(b) - a);
+                        const std::int64_t o = k * (d / w) + (k + 1) * (d % w) / w;
                         std::uint8_t mm = 0xFF;
-                        const std::uint8_t mb = cover_bits(m, b < a ? a - o : a + o, col, mm);
+                        const std::int64_t v = b < a ? a - o : a + o;
+                        const std::uint8_t mb = cover_bits(m, wrap32(v), col, mm);
                         bits = static_cast<std::uint8_t>(bits | (mb & mask));
                         mask = static_cast<std::uint8_t>(mask & mm);
                     }
@@ -259,9 +261,12 @@ ChartLayout chart_layout(const ChartDesc& chart, const ChartSeries* series) {
 }
 
 std::int32_t chart_nice_top(std::int32_t largest, int labels) {
-    const std::int32_t r = (largest + labels - 1) / labels;
-    const std::int32_t p = std::max(decade(r), 100);
-    return labels * p * std::max<std::int32_t>((r + p - 1) / p, 1);
+    // In 64 bits: the top of the largest amounts goes beyond 32 bits; it is held at the largest
+    // 32-bit amount.
+    const std::int64_t r = (static_cast<std::int64_t>(largest) + labels - 1) / labels;
+    const std::int64_t p = std::max<std::int64_t>(decade(static_cast<std::int32_t>(r)), 100);
+    const std::int64_t top = labels * p * std::max<std::int64_t>((r + p - 1) / p, 1);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(top, 0x7FFFFFFF));
 }
 
 ChartScale chart_scale_for(std::int32_t largest, bool fixed) {
@@ -299,7 +304,8 @@ CoverByte chart_cover_byte(std::int32_t v, std::int32_t top, std::int32_t bottom
     }
     int k = 8;
     for (int s = 1; s <= 8; ++s) {
-        if (static_cast<std::int64_t>(top - bottom) * s / 8 > v - bottom) {
+        if ((static_cast<std::int64_t>(top) - bottom) * s / 8 >
+            static_cast<std::int64_t>(v) - bottom) {
             k = s;
             break;
         }
@@ -324,7 +330,7 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     for (int p = lay.first_point; p <= lay.first_point + lay.group_size * (lay.groups - 1); ++p) {
         std::int32_t sum = 0;
         for (const ChartSeries* s = series; s != nullptr; s = s->Next) {
-            sum += chart_value(s, p);
+            sum = add32(sum, chart_value(s, p));
             largest = std::max(largest, sum);
             if (s->StackNext == 0) {
                 sum = 0;
@@ -348,7 +354,7 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     const int start_line = g_out_line;
     prn_call(PRN_GFX_BEGIN);
 
-    const std::string top_label = txt_format("%$,ld", 40 * step);
+    const std::string top_label = txt_format("%$,ld", static_cast<std::int64_t>(40) * step);
     const int label_width = static_cast<int>(top_label.size());
     const int hres = g_prn_desc.hres;
     const int cell = g_prn_desc.cell_cpi10;
@@ -361,8 +367,8 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
 
     const int passes = e.colour ? 4 : 1;
     for (int n = kBands; n >= 1; --n) {
-        e.top = n * step;
-        e.bottom = e.top - step + 1;
+        e.top = wrap32(static_cast<std::int64_t>(n) * step);
+        e.bottom = wrap32(static_cast<std::int64_t>(e.top) - step + 1);
         std::fill(e.raster.begin(), e.raster.end(), 0);
         const bool labelled = n % e.scale.bands_per_label == 0;
         for (int pass = 0; pass < passes; ++pass) {
@@ -374,7 +380,7 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
                     if (n == kBands) {
                         out_printf("%s", top_label);
                     } else {
-                        out_printf("%,*ld", label_width, static_cast<long>(n) * step);
+                        out_printf("%,*ld", label_width, static_cast<std::int64_t>(n) * step);
                     }
                 } else {
                     out_spaces(label_width);

@@ -262,6 +262,68 @@ TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
     EXPECT_GE(longest_run(img, true, axis_x), 320);
 }
 
+// Amounts at the ends of the 32-bit range: sums wrap, the scale stays inside 32 bits.
+TEST_F(GraphPage, ExtremeAmountsDrawWithoutOverflow) {
+    std::vector<std::int32_t> big(30, 0x7FFFFFFF);
+    std::vector<std::int32_t> low(30, -0x7FFFFFFF);
+    for (std::size_t i = 0; i < big.size(); i += 3) {
+        big[i] = 0;
+    }
+    ChartSeries bar2{CHART_BAR, "Low", low, 0, {0x55}, 1, 5, 0, "", nullptr};
+    ChartSeries bar1{CHART_BAR, "High", big, 1, {0xFF}, 6, 6, 0, "", &bar2};
+    ChartSeries area{CHART_AREA, "Area", big, 1, {0xAA}, 3, 2, 0, "", &bar1};
+    ChartDesc d{"Extremes", "", "AGE", "", 1, 30, 0, 1, 50, 0, 10, 5};
+    ChartXLabels labels{40, 1, 0, nullptr};
+    std::filesystem::remove(dir / "lpt1.out");
+    qrv::out_produce([&] { rpt_chart(d, &area, labels); });
+    EXPECT_NE(printed_text(file("lpt1.out")).find("Extremes"), std::string::npos);
+    EXPECT_GT(chart_nice_top(0x7FFFFFFF, 10), 0);
+    EXPECT_EQ(chart_cover_byte(0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF).mask, 0x00);
+}
+
+// A monochrome printer prints a band in one pass, a colour printer in four (6, 3, 5, then black),
+// and the 45 lines of the plot at 72 dots an inch count as 30 text lines.
+TEST_F(GraphPage, PassesAndTheLineCount) {
+    std::vector<std::int32_t> values(20);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<std::int32_t>(1000 * i);
+    }
+    ChartSeries bar{CHART_BAR, "Bar", values, 0, {0x55}, 1, 5, 0, "", nullptr};
+    ChartSeries area{CHART_AREA, "Area", values, 0, {0xFF}, 4, 4, 0, "", &bar};
+    ChartDesc d{"", "", "AGE", "", 0, 20, 0, 1, 50, 0, 10, 5};
+    ChartXLabels labels{45, 1, 0, nullptr};
+    for (const bool colour : {false, true}) {
+        qrv::PrinterDescriptor desc = bit_image_printer();
+        desc.colour = colour ? 1 : 0;
+        qrv::prn_install_engine(
+            qrv::printers::make_engine("record", qrv::engine_setup(desc, ""), qrv::prn_raw_putc),
+            desc, "Recorder", 0);
+        std::filesystem::remove(dir / "lpt1.out");
+        int start = 0;
+        int end = 0;
+        qrv::out_produce([&] {
+            start = qrv::g_out_line;
+            rpt_chart(d, &area, labels);
+            end = qrv::g_out_line;
+        });
+        // 30 lines of plot, the caption step's line, three lines, one legend row and two more.
+        EXPECT_EQ(end - start, 30 + 1 + 3 + 1 + 2) << colour;
+        const std::string calls = file("lpt1.out");
+        std::vector<std::string> codes;
+        for (std::size_t at = calls.find("COLOUR "); at != std::string::npos;
+             at = calls.find("COLOUR ", at + 1)) {
+            codes.push_back(calls.substr(at + 7, 1));
+        }
+        // The first band's passes follow the colour of its first call.
+        const std::vector<std::string> want =
+            colour ? std::vector<std::string>{"6", "3", "5", "0"} : std::vector<std::string>{"0"};
+        ASSERT_GE(codes.size(), 40 * want.size());
+        for (std::size_t i = 0; i < 40 * want.size(); ++i) {
+            ASSERT_EQ(codes[i], want[i % want.size()]) << colour << " call " << i;
+        }
+    }
+}
+
 TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     const std::string suite_dir = suite != nullptr ? suite : "build/suite";

@@ -9,6 +9,7 @@
 #include "source/ace_out/cover_page.h"
 #include "source/ace_out/ledger_pages.h"
 #include "source/ace_out/plan_ledger.h"
+#include "source/ace_out/report_options.h"
 #include "source/ace_out/tests/demo_report.h"
 
 namespace ace {
@@ -183,6 +184,68 @@ TEST_F(LedgerRows, PageBreakWhenTooFewLinesRemain) {
         lines.push_back(qrv::g_out_page);
     });
     EXPECT_EQ(lines, (std::vector<int>{54, 0, 1}));
+}
+
+} // namespace
+} // namespace ace
+
+namespace ace {
+namespace {
+
+TEST(ReportOptions, FieldsAndPageBoxes) {
+    g_case = PlanCase{};
+    struct Case {
+        std::int16_t cover, custom;
+        int custom_active, title_active;
+    };
+    for (const Case& c : std::vector<Case>{{COVER_QUOTATION, 1, 0, 0},
+                                           {COVER_TEXT, 0, 1, 0},
+                                           {COVER_TEXT, 1, 1, 1},
+                                           {COVER_NONE, 1, 0, 0}}) {
+        g_case.CoverType = c.cover;
+        g_case.CustomTitle = c.custom;
+        EXPECT_EQ(report_custom_title_active(), c.custom_active) << c.cover;
+        EXPECT_EQ(report_title_active(), c.title_active) << c.cover;
+    }
+    EXPECT_EQ(report_cover_text(COVER_QUOTATION), "Morvell");
+    EXPECT_EQ(report_cover_text(COVER_TEXT), "Text");
+    EXPECT_EQ(report_cover_text(COVER_NONE), "None");
+    EXPECT_EQ(report_cover_text(7), "");
+
+    g_case.PrintedPages = 0x800;
+    report_set_page(2, true);
+    report_set_page(11, false);
+    report_set_page(0, true);
+    EXPECT_EQ(g_case.PrintedPages, 0x5u);
+    EXPECT_TRUE(report_page_ticked(2));
+    EXPECT_FALSE(report_page_ticked(1));
+    g_case = PlanCase{};
+}
+
+struct OneRun : testing::ReportBench {};
+
+TEST_F(OneRun, TheConfiguredDestinationIsPutBack) {
+    if (!testing::load_demo_case()) {
+        GTEST_SKIP() << "the demo case is not there";
+    }
+    g_case.PrintedPages = PAGE_DILEMMA;
+    qrv::config_set_text(qrv::g_config.output_name, "C:\\REPORT.TXT");
+    qrv::g_config.output_option = 1;
+    // Ctrl-S: the screen for this run only.
+    qrv::g_config.output_dest = qrv::OUT_DEST_SCREEN;
+    qrv::g_config.output_option = 0;
+    rpt_start_output(qrv::OUT_DEST_NAMED, 1, "", false);
+    EXPECT_NE(shown_text.find("Business Owner's Dilemma-"), std::string::npos);
+    EXPECT_EQ(qrv::g_config.output_dest, qrv::OUT_DEST_NAMED);
+    EXPECT_EQ(qrv::g_config.output_option, 1);
+    EXPECT_EQ(qrv::config_text(qrv::g_config.output_name), "C:\\REPORT.TXT");
+    // Ctrl-O: another file for this run; the configured name comes back.
+    qrv::config_set_text(qrv::g_config.output_name, "C:\\ONCE.TXT");
+    qrv::g_config.output_dest = qrv::OUT_DEST_NAMED;
+    rpt_start_output(qrv::OUT_DEST_LPT1, 0, "C:\\REPORT.TXT", false);
+    EXPECT_NE(file("ONCE.TXT").find("Business Owner's Dilemma-"), std::string::npos);
+    EXPECT_EQ(qrv::config_text(qrv::g_config.output_name), "C:\\REPORT.TXT");
+    EXPECT_EQ(qrv::g_config.output_dest, qrv::OUT_DEST_LPT1);
 }
 
 } // namespace
