@@ -18,6 +18,7 @@
 #include "source/ace_out/plan_case.h"
 #include "source/ace_out/plan_defaults.h"
 #include "source/ace_out/plan_dialogs.h"
+#include "source/ace_out/report_options.h"
 #include "source/ace_out/report_run.h"
 #include "source/ace_ui/form_paging.h"
 #include "source/ace_ui/setup_form.h"
@@ -35,9 +36,6 @@ constexpr KeyCode kCtrlP = 16;
 constexpr KeyCode kCtrlS = 19;
 constexpr KeyCode kCtrlV = 22;
 constexpr KeyCode kAltF10 = 241;
-
-const char* const kCoverLetters = "CTN";
-const char* const kCoverHints[] = {"C = Morvell", "T = Text", "N = None"};
 
 // Each page box's data is its bit of PrintedPages.
 const std::int16_t kBits[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -99,14 +97,9 @@ struct SavedDestination {
     std::array<char, 65> name = g_config.output_name;
 };
 
-void run(void (*report)(), const SavedDestination& saved) {
-    plan_update_benefit_flags();
-    report();
-    g_config.output_dest = saved.dest;
-    g_config.output_option = saved.option;
-    if (saved.name[0] != '\0') {
-        g_config.output_name = saved.name;
-    }
+void run(bool ledger_only, const SavedDestination& saved) {
+    const std::string name(saved.name.data(), ::strnlen(saved.name.data(), saved.name.size()));
+    rpt_start_output(saved.dest, saved.option, name, ledger_only);
     report_paint();
     out_show_destination(20);
     g_last_key = 0;
@@ -132,14 +125,6 @@ void report_set_show(std::function<void()> start_show) {
     g_start_show = std::move(start_show);
 }
 
-int report_title_active() {
-    return g_case.CustomTitle != 0 && g_case.CoverType == COVER_TEXT ? 1 : 0;
-}
-
-int report_custom_title_active() {
-    return g_case.CoverType == COVER_TEXT ? 1 : 0;
-}
-
 int report_edit_cover_type(void* data, int width) {
     fld_hint_list(3, kCoverHints, 0);
     // The letter is typed in the last column of the value.
@@ -156,7 +141,7 @@ int report_edit_cover_type(void* data, int width) {
 
 void report_show_cover_type(void* data, int width) {
     const int v = *static_cast<const std::int16_t*>(data);
-    win_puts(txt_format("%*s", width, v >= 0 && v < 3 ? kCoverHints[v] + 4 : ""));
+    win_puts(txt_format("%*s", width, report_cover_text(static_cast<std::int16_t>(v))));
 }
 
 int report_page_active() {
@@ -168,15 +153,14 @@ int report_page_valid(void*) {
 }
 
 void report_show_page(void* data, int width) {
-    std::int16_t value = (g_case.PrintedPages >> bit_of(data) & 1U) != 0 ? 1 : 0;
+    std::int16_t value = report_page_ticked(bit_of(data)) ? 1 : 0;
     fld_show_yn(&value, width);
 }
 
 int report_edit_page(void* data, int width) {
-    const std::uint32_t mask = 1U << bit_of(data);
-    std::int16_t value = (g_case.PrintedPages & mask) != 0 ? 1 : 0;
+    std::int16_t value = report_page_ticked(bit_of(data)) ? 1 : 0;
     const int changed = fld_edit_yn(&value, width);
-    g_case.PrintedPages = value != 0 ? (g_case.PrintedPages | mask) : (g_case.PrintedPages & ~mask);
+    report_set_page(bit_of(data), value != 0);
     return changed;
 }
 
@@ -261,10 +245,10 @@ void report_keys() {
         forms_show_keybar();
         break;
     case KEY_F10:
-        run(rpt_run_report, saved);
+        run(false, saved);
         break;
     case kAltF10:
-        run(rpt_run_ledger_only, saved);
+        run(true, saved);
         break;
     default:
         break;

@@ -14,8 +14,7 @@ extern qrv::FormDef g_report_form;
 // F5 of this form (the case saved with the store only, then the screen show).
 void report_set_show(std::function<void()> start_show);
 
-int report_title_active();
-int report_custom_title_active();
+// The active predicates of the title fields are report_options' (source/ace_out).
 int report_edit_cover_type(void* data, int width);
 void report_show_cover_type(void* data, int width);
 int report_page_active();
