@@ -51,10 +51,10 @@ struct AceRun : ::testing::Test {
     ~AceRun() override { fs::remove_all(root); }
     bool ready() const { return fs::exists(drive / "ace_out") && fs::exists(drive / "DEMO"); }
 
-    int run(const std::string& keys, const std::string& args) {
+    int run(const std::string& keys, const std::string& args, const std::string& env = "") {
         { std::ofstream(root / "keys.txt") << keys; }
         const std::string command =
-            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() +
+            "cd '" + drive.string() + "' && " + env + " QRVDRIVES='C=" + drive.string() +
             "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
             snaps.string() + "' QRV_CLOCK=2026-03-02T10:00:00 ./ace_out " + args;
         const int status = std::system(command.c_str());
@@ -277,6 +277,29 @@ TEST_F(AceRun, F1ShowsTheTopicOfTheCurrentForm) {
     EXPECT_NE(setup.find("The name printed on the cover and the pages"), std::string::npos)
         << setup;
     EXPECT_NE(snap("report").find("[ Report Generation ]"), std::string::npos) << snap("report");
+}
+
+TEST_F(AceRun, CtrlPPrintsToTheFirstPortOnceAndAltF10PrintsNothing) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    const fs::path port = root / "lpt1.out";
+    // Action Page ticked; Ctrl-P prints to LPT1; Alt-F10 (#241) runs a job that prints nothing.
+    const std::string keys = std::string(kFirstRun) +
+                             "PgDn Right Down Down Down Down Down \"Y\" Enter C-P snap:after "
+                             "#241 snap:ledger_only Esc Esc\n";
+    EXPECT_EQ(run(keys, kDemo, "QRV_LPT1='" + port.string() + "'"), 0);
+    const std::vector<std::string> pages = report_pages(read_file(port));
+    ASSERT_EQ(pages.size(), 3u) << "the cover and the Action Plan, once";
+    EXPECT_NE(pages[0].find("for Robert A. Demo"), std::string::npos);
+    EXPECT_NE(pages[1].find("Action"), std::string::npos) << pages[1];
+    EXPECT_TRUE(pages[2].empty());
+    EXPECT_NE(snap("after").find("(Illustration directed to Screen)"), std::string::npos)
+        << "the configured destination stays\n"
+        << snap("after");
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(u32(r, 9084), 1u << 11);
 }
 
 TEST_F(AceRun, CtrlSShowsTheReportOnTheScreenOnce) {
