@@ -22,6 +22,8 @@ namespace {
 constexpr int kBands = 40;
 constexpr int kRetirementPoints = 80;
 const std::uint8_t kPassColours[4] = {6, 3, 5, 0};
+// Set when a chart asked for 8 lines an inch.
+bool g_eight_lines = false;
 
 std::int32_t chart_value(const ChartSeries* s, int point) {
     if (s == nullptr || s->Values.empty() || point < 0 || point >= 100 ||
@@ -455,6 +457,7 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     const bool condensed = prn_call(PRN_SET_PITCH, 2) == 0;
     if (g_prn_desc.cpi10[condensed ? 2 : 0] > 120) {
         prn_call(PRN_LINE_SPACING, 8);
+        g_eight_lines = true;
     }
     prn_call(PRN_GFX_END);
     out_newlines(1);
@@ -565,6 +568,14 @@ void graph_retirement_header() {
 
 } // namespace
 
+void chart_restore_spacing() {
+    if (g_eight_lines) {
+        prn_call(PRN_LINE_SPACING, 6);
+        g_eight_lines = false;
+    }
+    prn_set_pitch(0);
+}
+
 void page_pre_retirement_graph() {
     const int years = g_case.RetirementAge - g_case.life.Client.Age;
     graph_pre_retirement_header();
@@ -615,6 +626,7 @@ void page_pre_retirement_graph() {
                       &cash};
     ChartXLabels labels{g_case.life.Client.Age, 1, 0, nullptr};
     rpt_chart(g_pre_chart, &death, labels);
+    chart_restore_spacing();
 }
 
 void page_retirement_graph() {
@@ -653,6 +665,7 @@ void page_retirement_graph() {
     ChartXLabels labels{g_case.RetirementAge, 1, 0, nullptr};
     rpt_chart(g_ret_chart, &death, labels);
     page_graph_note();
+    chart_restore_spacing();
 }
 
 void page_graph_note() {

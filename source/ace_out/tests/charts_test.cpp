@@ -245,6 +245,12 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
     }
     EXPECT_GE(bands, 40u + 1u + 2u); // bands, the x axis, two legend rows
     EXPECT_NE(printed_text(calls).find("This graph is based on values from:"), std::string::npos);
+    // The chart asked for 8 lines an inch (condensed pitch above 12 an inch); the page asks for
+    // 6 again before its footer.
+    const std::size_t eight = calls.find("LINE_SPACING 8");
+    ASSERT_NE(eight, std::string::npos);
+    EXPECT_LT(eight, calls.find("LINE_SPACING 6"));
+    EXPECT_LT(calls.find("LINE_SPACING 6"), calls.find("PUTC 80 = 0\nPUTC 97")); // "Pa"ge
 }
 
 TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
