@@ -11,6 +11,7 @@
 #include "source/ace_out/concept_pages.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_out/plan_ledger.h"
+#include "source/ace_out/report_frame.h"
 #include "source/illustration/byte_io.h"
 
 namespace ace {
@@ -664,8 +665,11 @@ void page_retirement_graph() {
     ChartSeries death{CHART_AREA, "Net Death Benefit", values(3), 0, kDots, 3, 2, 'D', "", &cash};
     ChartXLabels labels{g_case.RetirementAge, 1, 0, nullptr};
     rpt_chart(g_ret_chart, &death, labels);
-    page_graph_note();
     chart_restore_spacing();
+    // The note under the graph needs its six lines above the footer's notice lines (from line
+    // 54); after a tall case heading it goes on a page of its own.
+    page_break(kPageLines - 54 + 6, 0, nullptr);
+    page_graph_note();
 }
 
 void page_graph_note() {

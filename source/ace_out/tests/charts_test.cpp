@@ -330,6 +330,36 @@ TEST_F(GraphPage, PassesAndTheLineCount) {
     }
 }
 
+// The lines counted on each page when its form feed goes out.
+qrv::PrinterEntry g_inner_entry = nullptr;
+std::vector<int> g_lines_at_page_end;
+std::int32_t counting_entry(int fn, const PrnArgs& args) {
+    if (fn == PRN_PUTC && args.n == '\f') {
+        g_lines_at_page_end.push_back(qrv::g_out_line);
+    }
+    return g_inner_entry(fn, args);
+}
+
+TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
+    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
+        GTEST_SKIP() << "the pictures are not there";
+    }
+    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    gph_remember_picture_dir("S:\\");
+    g_inner_entry = qrv::g_prn_entry;
+    qrv::g_prn_entry = counting_entry;
+    g_lines_at_page_end.clear();
+    g_case.CoverType = COVER_TEXT;
+    print(kAllPrintedPages);
+    gph_forget_picture_dir();
+    ASSERT_GE(g_lines_at_page_end.size(), 14u);
+    for (std::size_t i = 0; i < g_lines_at_page_end.size(); ++i) {
+        EXPECT_LE(g_lines_at_page_end[i], 61) << "page " << i;
+    }
+}
+
 TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     const std::string suite_dir = suite != nullptr ? suite : "build/suite";
