@@ -11,6 +11,7 @@
 #include "source/ace_out/concept_pages.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_out/plan_ledger.h"
+#include "source/ace_out/report_frame.h"
 #include "source/illustration/byte_io.h"
 
 namespace ace {
@@ -22,6 +23,8 @@ namespace {
 constexpr int kBands = 40;
 constexpr int kRetirementPoints = 80;
 const std::uint8_t kPassColours[4] = {6, 3, 5, 0};
+// Set when a chart asked for 8 lines an inch.
+bool g_eight_lines = false;
 
 std::int32_t chart_value(const ChartSeries* s, int point) {
     if (s == nullptr || s->Values.empty() || point < 0 || point >= 100 ||
@@ -455,6 +458,7 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     const bool condensed = prn_call(PRN_SET_PITCH, 2) == 0;
     if (g_prn_desc.cpi10[condensed ? 2 : 0] > 120) {
         prn_call(PRN_LINE_SPACING, 8);
+        g_eight_lines = true;
     }
     prn_call(PRN_GFX_END);
     out_newlines(1);
@@ -565,6 +569,14 @@ void graph_retirement_header() {
 
 } // namespace
 
+void chart_restore_spacing() {
+    if (g_eight_lines) {
+        prn_call(PRN_LINE_SPACING, 6);
+        g_eight_lines = false;
+    }
+    prn_set_pitch(0);
+}
+
 void page_pre_retirement_graph() {
     const int years = g_case.RetirementAge - g_case.life.Client.Age;
     graph_pre_retirement_header();
@@ -615,6 +627,7 @@ void page_pre_retirement_graph() {
                       &cash};
     ChartXLabels labels{g_case.life.Client.Age, 1, 0, nullptr};
     rpt_chart(g_pre_chart, &death, labels);
+    chart_restore_spacing();
 }
 
 void page_retirement_graph() {
@@ -652,6 +665,10 @@ void page_retirement_graph() {
     ChartSeries death{CHART_AREA, "Net Death Benefit", values(3), 0, kDots, 3, 2, 'D', "", &cash};
     ChartXLabels labels{g_case.RetirementAge, 1, 0, nullptr};
     rpt_chart(g_ret_chart, &death, labels);
+    chart_restore_spacing();
+    // The note under the graph needs its six lines above the footer's notice lines (from line
+    // 54); after a tall case heading it goes on a page of its own.
+    page_break(kPageLines - 54 + 6, 0, nullptr);
     page_graph_note();
 }
 

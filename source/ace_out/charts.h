@@ -77,6 +77,10 @@ CoverByte chart_cover_byte(std::int32_t v, std::int32_t top, std::int32_t bottom
 // Prints a chart at the current output position.
 void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels);
 
+// The page frame counts lines of a sixth of an inch: after a chart that asked for 8 lines an
+// inch the graph pages ask for 6 again, and for the normal pitch.
+void chart_restore_spacing();
+
 void page_pre_retirement_graph();
 void page_retirement_graph();
 void page_graph_note();

@@ -245,6 +245,12 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
     }
     EXPECT_GE(bands, 40u + 1u + 2u); // bands, the x axis, two legend rows
     EXPECT_NE(printed_text(calls).find("This graph is based on values from:"), std::string::npos);
+    // The chart asked for 8 lines an inch (condensed pitch above 12 an inch); the page asks for
+    // 6 again before its footer.
+    const std::size_t eight = calls.find("LINE_SPACING 8");
+    ASSERT_NE(eight, std::string::npos);
+    EXPECT_LT(eight, calls.find("LINE_SPACING 6"));
+    EXPECT_LT(calls.find("LINE_SPACING 6"), calls.find("PUTC 80 = 0\nPUTC 97")); // "Pa"ge
 }
 
 TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
@@ -321,6 +327,36 @@ TEST_F(GraphPage, PassesAndTheLineCount) {
         for (std::size_t i = 0; i < 40 * want.size(); ++i) {
             ASSERT_EQ(codes[i], want[i % want.size()]) << colour << " call " << i;
         }
+    }
+}
+
+// The lines counted on each page when its form feed goes out.
+qrv::PrinterEntry g_inner_entry = nullptr;
+std::vector<int> g_lines_at_page_end;
+std::int32_t counting_entry(int fn, const PrnArgs& args) {
+    if (fn == PRN_PUTC && args.n == '\f') {
+        g_lines_at_page_end.push_back(qrv::g_out_line);
+    }
+    return g_inner_entry(fn, args);
+}
+
+TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
+    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
+        GTEST_SKIP() << "the pictures are not there";
+    }
+    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    gph_remember_picture_dir("S:\\");
+    g_inner_entry = qrv::g_prn_entry;
+    qrv::g_prn_entry = counting_entry;
+    g_lines_at_page_end.clear();
+    g_case.CoverType = COVER_TEXT;
+    print(kAllPrintedPages);
+    gph_forget_picture_dir();
+    ASSERT_GE(g_lines_at_page_end.size(), 14u);
+    for (std::size_t i = 0; i < g_lines_at_page_end.size(); ++i) {
+        EXPECT_LE(g_lines_at_page_end[i], 61) << "page " << i;
     }
 }
 
