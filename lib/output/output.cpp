@@ -341,6 +341,10 @@ void prn_rule_style128(int n) {
     bold_rule(n, 128);
 }
 
+OutDate out_today() {
+    return today();
+}
+
 void out_print_date() {
     static const char* const kMonths[12] = {"January",   "February", "March",    "April",
                                             "May",       "June",     "July",     "August",

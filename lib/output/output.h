@@ -53,6 +53,8 @@ struct OutDate {
     int day;
 };
 void out_set_date_source(std::function<OutDate()> source);
+// Today's date from that source (the host's local date without one).
+OutDate out_today();
 
 void out_produce(const ReportFn& report);
 

@@ -72,7 +72,7 @@ int mode_of(const std::string& s, int n) {
 }
 
 struct Picture {
-    enum Kind { member_pcx, member_gif, loose_pcx } kind;
+    enum Kind { member_pcx, member_gif, loose_pcx, loose_gif } kind;
     std::string name;
     int x = 0;
     int y = 0;
@@ -200,13 +200,15 @@ private:
             kind = Picture::member_gif;
         } else if (cmd == "file") {
             kind = Picture::loose_pcx;
+        } else if (cmd == "giffile") {
+            kind = Picture::loose_gif;
         } else {
             throw ScriptError(n, "unknown command outside a picture: " + cmd);
         }
         if (w.size() < 4) {
             throw ScriptError(n, cmd + " NAME W H");
         }
-        if (kind != Picture::loose_pcx && !library_) {
+        if (kind != Picture::loose_pcx && kind != Picture::loose_gif && !library_) {
             throw ScriptError(n, "a member outside a library");
         }
         auto pic = std::make_unique<Picture>();
@@ -258,10 +260,10 @@ private:
 
     void finish(int n) {
         std::vector<std::uint8_t> bytes =
-            pic_->kind == Picture::member_gif
+            pic_->kind == Picture::member_gif || pic_->kind == Picture::loose_gif
                 ? gfx::encode_gif(pic_->bm, pic_->palette)
                 : gfx::encode_pcx(pic_->bm, pic_->palette, pic_->x, pic_->y);
-        if (pic_->kind == Picture::loose_pcx) {
+        if (pic_->kind == Picture::loose_pcx || pic_->kind == Picture::loose_gif) {
             outputs_.push_back(Output{pic_->name, std::move(bytes)});
         } else if (!library_->add(pic_->name, std::move(bytes))) {
             throw ScriptError(n, "member name not 8.3 or repeated: " + pic_->name);

@@ -7,6 +7,7 @@
 //   picture NAME.PCX W H [at X Y] [colours 2|16]   a PCX member (placed at X, Y by its header)
 //   gif NAME.GIF W H [colours 2|16]               a GIF member
 //   file NAME.PCX W H [at X Y] [colours 2|16]     a loose PCX file beside the programs
+//   giffile NAME W H [colours 2|16]                a loose GIF file (any name, e.g. a .GPH)
 //     (the drawing commands of one picture follow, up to "end")
 //     palette default | palette I R G B     the picture's palette (8-bit components)
 //     clear C                               the whole picture in colour C

@@ -89,5 +89,17 @@ TEST(PictureScript, ErrorsNameTheLine) {
     }
 }
 
+TEST(PictureScript, LooseGifFile) {
+    const auto out = run_script("giffile PIC.GPH 8 4 colours 16\n  clear 15\n  colour 0\n"
+                                "  line 0 0 7 0\nend\n",
+                                ".");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].name, "PIC.GPH");
+    gfx::Bitmap bm;
+    ASSERT_EQ(gfx::decode_gif(out[0].bytes, bm, nullptr), 0);
+    EXPECT_EQ(bm.at(3, 0), 0);
+    EXPECT_EQ(bm.at(3, 2), 15);
+}
+
 } // namespace
 } // namespace qrv::picgen

@@ -1,0 +1,36 @@
+#include "source/ace_out/plan_state.h"
+
+#include "lib/store/store.h"
+#include "source/ace_out/plan_case.h"
+#include "source/ace_out/plan_defaults.h"
+
+namespace ace {
+
+using namespace qrv;
+
+void app_state_load(int drive, StoreFile&) {
+    PlanCaseBytes bytes{}; // a new record is zero-filled
+    const int created =
+        store_load_or_create(kPlanCaseTag, bytes, kPlanCaseSize, kPlanCaseSize, drive);
+    decode_plan_case(bytes, g_case);
+    if (created == 1 || g_case.DefaultsApplied == 0) {
+        plan_apply_defaults(g_case);
+    }
+}
+
+void app_state_save(StoreFile& file) {
+    const std::int32_t at = store_find(kPlanCaseTag);
+    if (at < 0) {
+        return;
+    }
+    PlanCaseBytes bytes = encode_plan_case(g_case);
+    put_u16(bytes.data(), kPlanCaseSize);
+    file.seek(at);
+    file.write(bytes.data(), bytes.size());
+}
+
+void plan_install_state_hooks() {
+    store_set_app_hooks({app_state_load, app_state_save});
+}
+
+} // namespace ace

@@ -1,0 +1,164 @@
+// Every page of the printed presentation for the demo case, through the built-in text driver,
+// against its golden text; the frame of the whole report.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "source/ace_out/plan_ledger.h"
+#include "source/ace_out/tests/demo_report.h"
+
+namespace ace {
+namespace {
+
+using testing::load_demo_case;
+using testing::matches_golden;
+
+struct ReportPages : testing::ReportBench {
+    void SetUp() override {
+        if (!load_demo_case()) {
+            GTEST_SKIP() << "the demo case is not there";
+        }
+        g_case.CoverType = COVER_NONE;
+        g_case.PageNumbers = 1;
+    }
+};
+
+TEST_F(ReportPages, EachPageMatchesItsGoldenText) {
+    struct Page {
+        std::uint32_t bit;
+        const char* golden;
+    };
+    const std::vector<Page> pages = {
+        {PAGE_DILEMMA, "dilemma.txt"},
+        {PAGE_TAX_DEPOSITS, "tax_deposits.txt"},
+        {PAGE_TAX_ACCUMULATIONS, "tax_accumulations.txt"},
+        {PAGE_TAX_BENEFITS, "tax_benefits.txt"},
+        {PAGE_RETIREMENT_CHOICES, "retirement_choices.txt"},
+        {PAGE_SCENARIOS, "scenarios.txt"},
+        {PAGE_HOW_IT_WORKS, "how_it_works.txt"},
+        {PAGE_PRE_RETIREMENT_LEDGER, "pre_retirement_ledger.txt"},
+        {PAGE_RETIREMENT_LEDGER, "retirement_ledger.txt"},
+        {PAGE_ACTION_PLAN, "action_plan.txt"},
+    };
+    for (const Page& p : pages) {
+        EXPECT_TRUE(matches_golden(p.golden, print(p.bit)));
+    }
+}
+
+TEST_F(ReportPages, GraphsNeedABitImageDriver) {
+    // Only the notes page that follows the ledgers and graphs.
+    const std::string graphs = print(PAGE_PRE_RETIREMENT_GRAPH | PAGE_RETIREMENT_GRAPH);
+    EXPECT_EQ(graphs, print(PAGE_PRE_RETIREMENT_GRAPH));
+    EXPECT_EQ(graphs.find("DOLLARS"), std::string::npos);
+    EXPECT_EQ(graphs.find("This graph is based on"), std::string::npos);
+    EXPECT_NE(graphs.find("Personal Savings are calculated"), std::string::npos);
+}
+
+TEST_F(ReportPages, CoversMatchTheirGoldenTexts) {
+    g_case.CoverType = COVER_QUOTATION;
+    EXPECT_TRUE(matches_golden("cover_quotation.txt", print(0)));
+    g_case.CoverType = COVER_TEXT;
+    g_case.CustomTitle = 1;
+    g_case.Title.set("Security for 100% of You");
+    EXPECT_TRUE(matches_golden("cover_text.txt", print(0)));
+}
+
+// The pages of a whole report: split at the form feeds.
+std::vector<std::string> split_pages(const std::string& text) {
+    std::vector<std::string> pages;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\f'); at != std::string::npos; at = text.find('\f', from)) {
+        pages.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    return pages;
+}
+
+int line_count(const std::string& page) {
+    int n = 0;
+    for (const char ch : page) {
+        n += ch == '\n' ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(ReportPages, WholeReportStaysInsideItsPageFrame) {
+    g_case.CoverType = COVER_TEXT;
+    const std::string text = print(kAllPrintedPages);
+    const std::vector<std::string> pages = split_pages(text);
+    ASSERT_GE(pages.size(), 12u);
+    // The cover has no footer; every later page ends with its footer: the rule on line 60,
+    // "Page n" on the next and the company line last.
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        const std::string& page = pages[i];
+        // The first page after the cover starts on line 1.
+        EXPECT_EQ(line_count(page), i == 1 ? 60 : 61) << "page " << i << ":\n" << page;
+        const std::string page_line = "Page " + std::to_string(i) + "\r\n";
+        EXPECT_NE(page.find(page_line), std::string::npos) << "page " << i;
+        EXPECT_NE(page.find("Presented by Pat Agent, CLU"), std::string::npos) << "page " << i;
+        EXPECT_TRUE(page.ends_with("Example Life Insurance Company\r")) << "page " << i;
+    }
+    EXPECT_EQ(text.back(), '\f');
+}
+
+TEST_F(ReportPages, WithoutPageNumbersOrPersonalizationPagesEndWithoutAFooter) {
+    g_case.PageNumbers = 0;
+    qrv::config_set_text(qrv::g_config.personalization, "");
+    const std::vector<std::string> pages = split_pages(print(PAGE_DILEMMA | PAGE_TAX_DEPOSITS));
+    ASSERT_EQ(pages.size(), 2u);
+    for (const std::string& page : pages) {
+        EXPECT_EQ(page.find(std::string(80, '-')), std::string::npos);
+        EXPECT_EQ(page.find("Example Life"), std::string::npos);
+    }
+}
+
+TEST_F(ReportPages, TaxBenefitsTwoAndThreeShareAPage) {
+    EXPECT_EQ(split_pages(print(PAGE_TAX_ACCUMULATIONS | PAGE_TAX_BENEFITS)).size(), 1u);
+    EXPECT_EQ(split_pages(print(PAGE_TAX_ACCUMULATIONS)).size(), 1u);
+}
+
+TEST_F(ReportPages, NoPageTickedPrintsTheCoverAlone) {
+    g_case.CoverType = COVER_QUOTATION;
+    const std::string text = print(0);
+    EXPECT_EQ(split_pages(text).size(), 1u);
+    g_case.CoverType = COVER_NONE;
+    EXPECT_EQ(print(0).find('\f'), std::string::npos) << "no cover and no empty page";
+}
+
+TEST_F(ReportPages, LongPersonalizationPutsThePageNumberOnTheNextLine) {
+    qrv::config_set_text(qrv::g_config.personalization, std::string(30, 'X'));
+    // A driver that takes the condensed pitch of 40 columns: the footer line is 40 wide.
+    qrv::g_prn_desc.columns = {80, 80, 40};
+    qrv::g_prn_entry = [](int fn, const PrnArgs& args) -> std::int32_t {
+        return fn == PRN_SET_PITCH ? 0 : qrv::prn_default_driver(fn, args);
+    };
+    const std::string text = print(PAGE_DILEMMA);
+    qrv::prn_install_default();
+    EXPECT_NE(text.find("Presented by " + std::string(30, 'X') + "\r\nPage 1\r\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(ReportPages, ScreenOutputSkipsTheGraphsAndTheCover) {
+    qrv::g_config.output_dest = qrv::OUT_DEST_SCREEN;
+    g_case.CoverType = COVER_QUOTATION;
+    g_case.PrintedPages = PAGE_PRE_RETIREMENT_GRAPH | PAGE_RETIREMENT_GRAPH;
+    rpt_run_report();
+    EXPECT_EQ(shown_text.find("DOLLARS"), std::string::npos);
+    EXPECT_EQ(shown_text.find("Insurance Death Benefit"), std::string::npos);
+    EXPECT_EQ(shown_text.find("The ACE Plan"), std::string::npos) << shown_text;
+    EXPECT_EQ(qrv::g_config.output_dest, qrv::OUT_DEST_SCREEN);
+}
+
+TEST_F(ReportPages, LedgerOnlyJobPrintsNothing) {
+    g_plan_ledger = PlanLedger{};
+    std::filesystem::remove(dir / "lpt1.out");
+    rpt_run_ledger_only();
+    EXPECT_EQ(g_plan_ledger.at(PLC_EXECUTIVE_PREMIUMS, 0),
+              g_policy_ledger[1].Premium + plan_annual_ltc_premium(g_case));
+    const std::string text = file("lpt1.out");
+    EXPECT_EQ(text.find_first_not_of("\r\f"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace ace
