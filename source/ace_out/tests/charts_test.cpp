@@ -2,8 +2,6 @@
 // graph page printed through the recording engine, read back from the page picture.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -94,25 +92,6 @@ TEST(ChartCover, ValueInTheBand) {
     }
 }
 
-qrv::printers::PageImage read_png(const std::string& path) {
-    qrv::printers::PageImage img;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return img;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> buf(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return img;
-    }
-    img.width = static_cast<int>(image.width);
-    img.height = static_cast<int>(image.height);
-    img.rgb = std::move(buf);
-    return img;
-}
-
 bool dark(const qrv::printers::PageImage& img, int x, int y) {
     const auto c = img.at(x, y);
     return c[0] < 80 && c[1] < 80 && c[2] < 80;
@@ -166,27 +145,36 @@ qrv::PrinterDescriptor bit_image_printer() {
     return d;
 }
 
+// The recording engine assembles each printed sheet into a picture at the bit-image resolution.
 struct GraphPage : testing::ReportBench {
-    std::filesystem::path png_prefix;
+    qrv::printers::RecordingEngine* recorder = nullptr;
     void SetUp() override {
         if (!testing::load_demo_case()) {
             GTEST_SKIP() << "the demo case is not there";
         }
         g_case.CoverType = COVER_NONE;
         g_case.PageNumbers = 1;
-        png_prefix = dir / "page-";
         const qrv::PrinterDescriptor d = bit_image_printer();
-        qrv::prn_install_engine(
-            qrv::printers::make_engine("record", qrv::engine_setup(d, "png=" + png_prefix.string()),
-                                       qrv::prn_raw_putc),
-            d, "Recorder", 0);
+        auto engine =
+            qrv::printers::make_engine("record", qrv::engine_setup(d, ""), qrv::prn_raw_putc);
+        recorder = dynamic_cast<qrv::printers::RecordingEngine*>(engine.get());
+        qrv::prn_install_engine(std::move(engine), d, "Recorder", 0);
     }
     void TearDown() override {
-        qrv::prn_install_default();
-        if (const char* keep = std::getenv("QRV_KEEP_CHART")) {
-            std::filesystem::copy_file(png_prefix.string() + "1.png", keep,
-                                       std::filesystem::copy_options::overwrite_existing);
+        // QRV_KEEP_CHART=FILE.png keeps the first sheet to look at.
+        if (const char* keep = std::getenv("QRV_KEEP_CHART");
+            keep && recorder && !recorder->pages().empty()) {
+            qrv::printers::write_png(keep, recorder->pages().front());
         }
+        recorder = nullptr;
+        qrv::prn_install_default();
+    }
+    // The first sheet of the job.
+    qrv::printers::PageImage first_page() const {
+        if (recorder == nullptr || recorder->pages().empty()) {
+            return {};
+        }
+        return recorder->pages().front();
     }
 };
 
@@ -200,7 +188,7 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
     ASSERT_EQ(lay.groups, 5);
     ASSERT_EQ(lay.group_width, 78);
 
-    const auto img = read_png(png_prefix.string() + "1.png");
+    const auto img = first_page();
     ASSERT_GT(img.width, 0) << calls.substr(0, 2000);
     // The value axis: two full columns of dots through the 40 bands of 8 dots.
     int axis_x = 0;
@@ -263,7 +251,7 @@ TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
                              std::string(10, ' ') + "Business After Tax Cost";
     EXPECT_NE(text.find(row1), std::string::npos) << text;
     EXPECT_NE(text.find(row2), std::string::npos);
-    const auto img = read_png(png_prefix.string() + "1.png");
+    const auto img = first_page();
     int axis_x = 0;
     EXPECT_GE(longest_run(img, true, axis_x), 320);
 }
@@ -290,6 +278,7 @@ TEST_F(GraphPage, ExtremeAmountsDrawWithoutOverflow) {
 // A monochrome printer prints a band in one pass, a colour printer in four (6, 3, 5, then black),
 // and the 45 lines of the plot at 72 dots an inch count as 30 text lines.
 TEST_F(GraphPage, PassesAndTheLineCount) {
+    recorder = nullptr; // replaced below
     std::vector<std::int32_t> values(20);
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<std::int32_t>(1000 * i);
@@ -371,7 +360,7 @@ TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
     g_case.BonusBasis = 1; // all three benefits and the grossed-up bonus: 1.GPH
     const std::string calls = print(PAGE_HOW_IT_WORKS);
     gph_forget_picture_dir();
-    const auto img = read_png(png_prefix.string() + "1.png");
+    const auto img = first_page();
     ASSERT_GT(img.width, 0);
     // The picture (480 dots on a 960-dot line) is centred: its dots lie between 240 and 720
     // dots from the line's start, and there are plenty of them.
