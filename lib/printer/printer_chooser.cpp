@@ -39,17 +39,26 @@ Window g_keys{1, 0, 20, 5, 80, &g_config.colour_backdrop, nullptr, nullptr, FRAM
 std::string g_dir;
 bool g_other_dir = false;
 
-void write_keys() {
-    Window* top = win_top();
-    if (top != &g_frame) {
-        return;
-    }
-    win_swap_top(); // the key window is just below the frame
+// The key lines, into the top window (the key window).
+void put_key_lines() {
     win_goto(1, 1);
     win_puts("F1=Help          F2=New Directory           Enter=Select highlighted printer");
     win_goto(2, 1);
     win_puts("ESC=Exit Printer Selection without choosing");
-    win_swap_top();
+}
+
+// The key lines again while the frame is on top. The stack swaps its two top windows only when
+// a third lies below them; with the key window and the frame alone (a first run before any
+// screen of the program) the lines written when the key window opened stand.
+void write_keys() {
+    if (win_top() != &g_frame) {
+        return;
+    }
+    win_swap_top(); // the key window is just below the frame
+    if (win_top() == &g_keys) {
+        put_key_lines();
+        win_swap_top();
+    }
 }
 
 void frame_lines() {
@@ -189,6 +198,7 @@ void prn_choose_driver() {
         win_error(err);
         return;
     }
+    put_key_lines();
     if (const int err = win_open(&g_frame); err != WIN_OK) {
         win_error(err);
         win_close();
