@@ -126,17 +126,7 @@ void report_set_show(std::function<void()> start_show) {
 }
 
 int report_edit_cover_type(void* data, int width) {
-    fld_hint_list(3, kCoverHints, 0);
-    // The letter is typed in the last column of the value.
-    const int column = g_edit_col;
-    g_edit_col += width - 1;
-    const int changed = fld_edit_letter(static_cast<std::int16_t*>(data), 1, kCoverLetters);
-    g_edit_col = column;
-    fld_hint_close();
-    // The typed letter goes; the value's text takes its place again.
-    win_goto(g_edit_row, column);
-    report_show_cover_type(data, width);
-    return changed;
+    return forms_option_choice(static_cast<std::int16_t*>(data), width, kCoverLetters, kCoverHints);
 }
 
 void report_show_cover_type(void* data, int width) {

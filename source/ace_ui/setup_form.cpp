@@ -229,17 +229,9 @@ const ScreenItem kSetupTexts[] = {{1, 4, "<Press F3 to Change>"},
                                   {3, 55, kLtcHeading.c_str()},
                                   {-1, 0, nullptr}};
 
-// The hint window of an option field, the letter editor, the hint closed.
-int edit_letters(std::int16_t* value, const char* letters, const char* const* hints, int count) {
-    fld_hint_list(count, hints, 0);
-    const int changed = fld_edit_letter(value, 1, letters);
-    fld_hint_close();
-    return changed;
-}
-
 void show_text_of(const std::int16_t* value, const char* const* texts, int count, int width) {
     const int v = *value;
-    win_puts(txt_format("%-*s", width, v >= 0 && v < count ? texts[v] : ""));
+    win_puts(txt_format("%*s", width, v >= 0 && v < count ? texts[v] : ""));
 }
 
 void rebuild_ledger() {
@@ -294,8 +286,25 @@ int setup_ltc_absent() {
     return setup_ltc_active() == 0 ? 1 : 0;
 }
 
-int setup_edit_policies(void* data, int) {
-    return edit_letters(static_cast<std::int16_t*>(data), kPolicyLetters, kPolicyHints, 4);
+int forms_option_choice(std::int16_t* value, int width, const char* letters,
+                        const char* const* hints) {
+    // An option table of width-wide entries, each beginning with its letter; the terminator of
+    // the string ends it where the next entry would begin.
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 1));
+    std::string table;
+    for (const char* l = letters; *l != '\0'; ++l) {
+        table += *l;
+        table.append(w - 1, ' ');
+    }
+    fld_hint_table(table.c_str(), static_cast<int>(w), hints, 0);
+    const int changed = fld_edit_option(value, static_cast<int>(w), table.c_str());
+    fld_hint_close();
+    return changed;
+}
+
+int setup_edit_policies(void* data, int width) {
+    return forms_option_choice(static_cast<std::int16_t*>(data), width, kPolicyLetters,
+                               kPolicyHints);
 }
 
 void setup_show_policies(void* data, int width) {
@@ -306,8 +315,8 @@ int setup_policies_valid(void*) {
     return 1;
 }
 
-int setup_edit_bonus_basis(void* data, int) {
-    return edit_letters(static_cast<std::int16_t*>(data), kBonusLetters, kBonusHints, 2);
+int setup_edit_bonus_basis(void* data, int width) {
+    return forms_option_choice(static_cast<std::int16_t*>(data), width, kBonusLetters, kBonusHints);
 }
 
 void setup_show_bonus_basis(void* data, int width) {

@@ -44,6 +44,12 @@ void setup_paint();
 int setup_redraw();
 void setup_keys();
 
+// The option choice of a lettered field (Policies, BonusBasis, CoverType): the hint lines
+// beside the field, then a letter picks its entry and Space the next one, each shown at once,
+// with the cursor on the value's last column. Returns whether the value changed.
+int forms_option_choice(std::int16_t* value, int width, const char* letters,
+                        const char* const* hints);
+
 // After a life illustration was loaded as a new presentation (F3, or the values editor's "Yes
 // with new presentation"): the age check, brackets 28 and 35, the executive's name from the
 // illustration, no business name, the ledger and its flags.

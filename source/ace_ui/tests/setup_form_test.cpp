@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/bios/keyboard.h"
+#include "lib/form/tests/form_fixture.h"
 #include "lib/window/testing.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_ui/form_paging.h"
@@ -55,6 +56,56 @@ TEST(SetupForm, TheBoxesFollowPoliciesAndTheLoadedBenefits) {
         EXPECT_EQ(g_case.IncludeLtc, c.ltc_shown);
         EXPECT_EQ(setup_ltc_absent(), 1 - c.ltc_shown);
     }
+}
+
+// The option fields of the two forms: a letter or Space picks the entry at once, and the value
+// shows its text right-aligned in the field.
+struct OptionFields : FormFixture {
+    PlanCase saved = g_case;
+    ~OptionFields() override {
+        g_case = saved;
+        g_cur_form = nullptr;
+    }
+};
+
+TEST_F(OptionFields, LetterOrSpaceChoosesAndTheTextIsRightAligned) {
+    struct Case {
+        FormDef* form;
+        int field;
+        std::int16_t* value;
+        std::int16_t start;
+        std::string keys;
+        std::int16_t chosen;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {&g_setup_form, 22, &g_case.Policies, 0, "D", 1, "Life, Disability"},
+        {&g_setup_form, 22, &g_case.Policies, 0, "a", 3, "Life, Disability, Long-Term Care"},
+        {&g_setup_form, 22, &g_case.Policies, 1, " ", 2, "Life, Long-Term Care"},
+        {&g_setup_form, 22, &g_case.Policies, 3, " ", 0, "Life"},
+        {&g_setup_form, 23, &g_case.BonusBasis, 0, " ", 1, "Premiums and Taxes on Bonus"},
+        {&g_setup_form, 23, &g_case.BonusBasis, 1, "p", 0, "Premiums Only"},
+        {&g_report_form, 0, &g_case.CoverType, 0, "n", 2, "None"},
+        {&g_report_form, 0, &g_case.CoverType, 2, " ", 0, "Morvell"},
+        {&g_report_form, 0, &g_case.CoverType, 0, "T", 1, "Text"},
+    };
+    for (const Case& c : cases) {
+        const FieldDef& f = c.form->fields[c.field];
+        g_cur_form = c.form;
+        g_cur_field = c.field;
+        g_edit_row = f.value_pos / 100;
+        g_edit_col = f.value_pos % 100;
+        *c.value = c.start;
+        type(c.keys);
+        key(KEY_ENTER);
+        f.edit(f.data, f.width);
+        EXPECT_EQ(*c.value, c.chosen) << c.keys;
+        form_draw_current();
+        const std::string expected =
+            std::string(static_cast<std::size_t>(f.width) - c.shown.size(), ' ') + c.shown;
+        EXPECT_EQ(at(g_edit_row, g_edit_col, f.width), expected) << c.keys;
+    }
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST(SetupForm, YearsToIllustrateAreBoundedByTheLedgerAndTheAge) {
