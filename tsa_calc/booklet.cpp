@@ -327,9 +327,9 @@ void ea_print_election_c() {
         std::max<std::int32_t>(sat(static_cast<std::int64_t>(5000) * g_ea.YearsOfService -
                                    g_ea.SalaryReductionTotal / 100),
                                0);
-    // Fewer than 15 years give no increase, as on the form.
-    const std::int32_t least =
-        g_ea.YearsOfService >= 15 ? std::min({one, two, std::int32_t{3000}}) : 0;
+    // The worksheet works its lines for any years of service; the text above says who may use
+    // the increased limit.
+    const std::int32_t least = std::min({one, two, std::int32_t{3000}});
     line("%6p $15,000      minus      Contributions*%7p = $%,11ld (1)", one);
     line("%32p %=$,11ld", g_ea.ExcessContribs / 100);
     line("%6p $ 5,000  x  Years**  minus  Sal.Red.Cont.*** = $%,11ld (2)", two);

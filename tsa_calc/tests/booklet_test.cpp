@@ -86,6 +86,16 @@ TEST_F(Booklet, NegativeStandardWorksheetLinesAreKept) {
     EXPECT_NE(text.find("-4,980,000 (C)"), std::string::npos) << text.substr(0, 4000);
 }
 
+TEST_F(Booklet, CatchUpWorksheetTakesTheLeastOfItsLines) {
+    // Ten years: (1) 15,000, (2) 50,000, (3) 3,000; the least is 3,000 whatever the years.
+    g_ea.YearsOfService = 10;
+    print();
+    EXPECT_NE(text.find("= $     15,000 (1)"), std::string::npos);
+    EXPECT_NE(text.find("= $     50,000 (2)"), std::string::npos);
+    EXPECT_NE(text.find("= $     12,500 increased"), std::string::npos);
+    EXPECT_NE(text.find("$3,000                           limit"), std::string::npos);
+}
+
 TEST_F(Booklet, LargeExcessLeavesTheLimitAt9500) {
     g_ea.YearsOfService = 20;
     g_ea.ExcessContribs = 1600000;
