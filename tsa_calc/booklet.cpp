@@ -440,8 +440,9 @@ void ea_print_teacher_worksheet() {
                   : 0.0;
     const double t2 =
         in_tables ? TABLE_II_LEVEL_CONTRIBUTION[static_cast<std::size_t>(total)] : 0.0;
-    // The form's estimate: E is its employer part in whole dollars.
-    const std::int32_t e = trunc_int32(state_plan_employer_dollars(g_ea));
+    // E multiplies the lines as printed: the pension in whole dollars (line A), the Table I
+    // value of line B, the Table II amount of line C and m (line D).
+    const std::int32_t e = trunc_int32(static_cast<double>(pension) * m * t2 * t1);
     const std::int32_t f = g_ea.PriorTsaContribs / 100;
 
     bold("%25p %s", "STATE TEACHERS RETIREMENT");
