@@ -327,9 +327,9 @@ void ea_print_election_c() {
         std::max<std::int32_t>(sat(static_cast<std::int64_t>(5000) * g_ea.YearsOfService -
                                    g_ea.SalaryReductionTotal / 100),
                                0);
-    // Fewer than 15 years give no increase, as on the form.
-    const std::int32_t least =
-        g_ea.YearsOfService >= 15 ? std::min({one, two, std::int32_t{3000}}) : 0;
+    // The worksheet works its lines for any years of service; the text above says who may use
+    // the increased limit.
+    const std::int32_t least = std::min({one, two, std::int32_t{3000}});
     line("%6p $15,000      minus      Contributions*%7p = $%,11ld (1)", one);
     line("%32p %=$,11ld", g_ea.ExcessContribs / 100);
     line("%6p $ 5,000  x  Years**  minus  Sal.Red.Cont.*** = $%,11ld (2)", two);
@@ -440,8 +440,9 @@ void ea_print_teacher_worksheet() {
                   : 0.0;
     const double t2 =
         in_tables ? TABLE_II_LEVEL_CONTRIBUTION[static_cast<std::size_t>(total)] : 0.0;
-    // The form's estimate: E is its employer part in whole dollars.
-    const std::int32_t e = trunc_int32(state_plan_employer_dollars(g_ea));
+    // E multiplies the lines as printed: the pension in whole dollars (line A), the Table I
+    // value of line B, the Table II amount of line C and m (line D).
+    const std::int32_t e = trunc_int32(static_cast<double>(pension) * m * t2 * t1);
     const std::int32_t f = g_ea.PriorTsaContribs / 100;
 
     bold("%25p %s", "STATE TEACHERS RETIREMENT");

@@ -135,7 +135,7 @@ void lay_fatal_error(int code) {
 
 void lay_error_box(const char* message, int code) {
     const std::string line2 = "Error code " + std::to_string(code);
-    qrv::msg_show(message, line2.c_str(), " Press any key to continue.");
+    qrv::msg_show(message, line2.c_str(), "Press any key to continue.");
     qrv::err_beep();
     qrv::kbd_get_key();
     qrv::msg_close();

@@ -67,6 +67,21 @@ TEST_F(Booklet, StateTeacherPages) {
     EXPECT_NE(text.find("$    8,334 :include"), std::string::npos);
 }
 
+TEST_F(Booklet, TeacherWorksheetMultipliesThePensionInWholeDollars) {
+    // 50,000 x 1 x .1363 x 8.08 = 55,065.2; the cents of the pension would make it 55,066.
+    g_ea.StateTeacher = 1;
+    g_ea.Age = 60;
+    g_ea.RetirementAge = 65;
+    g_ea.AnnualPension = 5000099;
+    g_ea.YearsOfService = 1;
+    g_ea.PlanYears = 1;
+    g_ea.PriorTsaContribs = 100000;
+    print();
+    EXPECT_NE(text.find("A.  $   50,000"), std::string::npos);
+    EXPECT_NE(text.find("times D:   $    55,065"), std::string::npos);
+    EXPECT_NE(text.find("$   56,065 :include"), std::string::npos);
+}
+
 TEST_F(Booklet, WorksheetFiguresAreWholeDollars) {
     g_ea.Compensation = 3000050;
     g_ea.YearsOfService = 10;
@@ -84,6 +99,16 @@ TEST_F(Booklet, NegativeStandardWorksheetLinesAreKept) {
     g_ea.PriorContribs = 100000000;
     print();
     EXPECT_NE(text.find("-4,980,000 (C)"), std::string::npos) << text.substr(0, 4000);
+}
+
+TEST_F(Booklet, CatchUpWorksheetTakesTheLeastOfItsLines) {
+    // Ten years: (1) 15,000, (2) 50,000, (3) 3,000; the least is 3,000 whatever the years.
+    g_ea.YearsOfService = 10;
+    print();
+    EXPECT_NE(text.find("= $     15,000 (1)"), std::string::npos);
+    EXPECT_NE(text.find("= $     50,000 (2)"), std::string::npos);
+    EXPECT_NE(text.find("= $     12,500 increased"), std::string::npos);
+    EXPECT_NE(text.find("$3,000                           limit"), std::string::npos);
 }
 
 TEST_F(Booklet, LargeExcessLeavesTheLimitAt9500) {

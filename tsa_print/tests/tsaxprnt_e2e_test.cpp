@@ -407,6 +407,15 @@ TEST_F(PrintRun, APrinterWithoutGraphicsReportsEachPage) {
     EXPECT_EQ(run(keys), 0);
     EXPECT_NE(snap("init").find("Init failure."), std::string::npos) << snap("init");
     EXPECT_NE(snap("init").find("Error code 2"), std::string::npos) << snap("init");
+    // The three lines of the box start in one column.
+    const std::string init = snap("init");
+    const auto column_of = [&init](const char* text) {
+        const std::size_t at = init.find(text);
+        return at == std::string::npos ? std::string::npos : at - (init.rfind('\n', at) + 1);
+    };
+    EXPECT_NE(column_of("Init failure."), std::string::npos);
+    EXPECT_EQ(column_of("Error code 2"), column_of("Init failure.")) << init;
+    EXPECT_EQ(column_of("Press any key to continue."), column_of("Init failure.")) << init;
     EXPECT_NE(snap("main").find("Press F10 to Print"), std::string::npos) << snap("main");
     EXPECT_EQ(snap("main").find("Init failure."), std::string::npos) << snap("main");
     // A beep with each box, and one for Ctrl-S (no screen output here).
