@@ -81,6 +81,7 @@ private:
     std::array<int, 4> marker_rows_{};
     int page_colour_ = 15;
     int display_ = gfx::display_vga;
+    bool error_shown_ = false; // an error box was shown: the run ends with code 3
 };
 
 void Editor::start_graphics() {
@@ -373,6 +374,7 @@ int Editor::run(const std::string& program_path, const std::vector<std::string>&
             r = kit().display_pcx(picture, header, 0, 0);
         }
         if (r != 0) {
+            error_shown_ = true;
             bio_error_box(r == gfx::err_not_found  ? "Can't find Help image."
                           : r == gfx::err_bad_file ? "Error reading Help image."
                                                    : "Can't load Help image.");
@@ -394,8 +396,9 @@ int Editor::run(const std::string& program_path, const std::vector<std::string>&
 
     bio_default_name(doc_, record_.agent_name);
     bio_drop_blank_pages(doc_);
+    const int done = error_shown_ ? 3 : 0;
     if (vga) {
-        return save(kTextMember, "VGA") != 0 ? 3 : 0;
+        return save(kTextMember, "VGA") != 0 ? 3 : done;
     }
     if (save(kTextMember, "CGA") != 0) {
         return 3;
@@ -403,7 +406,7 @@ int Editor::run(const std::string& program_path, const std::vector<std::string>&
     free_fonts();
     load_fonts(BIO_FONTS_VGA);
     layout_sections();
-    return save(kVgaMember, "VGA") != 0 ? 3 : 0;
+    return save(kVgaMember, "VGA") != 0 ? 3 : done;
 }
 
 } // namespace

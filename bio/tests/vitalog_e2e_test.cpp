@@ -317,10 +317,11 @@ TEST_F(VitalogRun, DamagedFilesGiveTheirOwnBoxes) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
     }
-    // A damaged help picture: its box, then editing goes on and saves.
+    // A damaged help picture: its box, then editing goes on and saves; the box still makes the
+    // run end with code 3.
     const std::string picture = read_file(drive / "BIOVHELP.PCX");
     write_file(drive / "BIOVHELP.PCX", std::string(200, '\x0A'));
-    EXPECT_EQ(run("snap:badpicture Enter \"Pat\" Esc\n"), 0);
+    EXPECT_EQ(run("snap:badpicture Enter \"Pat\" Esc\n"), 3);
     check_picture("badpicture", "vga_bad_help_box");
     EXPECT_TRUE(fs::exists(drive / kLibrary));
     write_file(drive / "BIOVHELP.PCX", picture);
@@ -338,7 +339,8 @@ TEST_F(VitalogRun, MissingHelpPictureIsReportedAndEditingGoesOn) {
         GTEST_SKIP() << "the suite directory is not there";
     }
     fs::remove(drive / "BIOVHELP.PCX");
-    EXPECT_EQ(run("snap:box Enter snap:after \"Pat\" Esc\n"), 0);
+    // Saved, but the error box makes the exit code 3.
+    EXPECT_EQ(run("snap:box Enter snap:after \"Pat\" Esc\n"), 3);
     check_picture("box", "vga_no_help_box");
     check_picture("after", "vga_no_help");
     // No AGENTBIO.DAT: the library is made but not remembered.
