@@ -322,13 +322,12 @@ int Editor::save(const std::string& path, const std::string& display) {
         fail("Error updating Bio File.");
     }
     dos::remove(path);
+    // The library holds the biography now, so the agent record names it even when the
+    // description could not be rewritten: a new library's invented name is not lost.
     const int result = libfile_set_description(record_.library_path, bio_flatten_name(doc_));
-    if (result != 0) {
-        return result;
-    }
     record_.agent_name = bio_flatten_name(doc_).substr(0, kAgentNameField - 1);
     bio_write_agent_record(qrv::g_program_dir, record_);
-    return 0;
+    return result;
 }
 
 int Editor::run(const std::string& program_path, const std::vector<std::string>& args) {

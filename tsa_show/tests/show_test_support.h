@@ -9,6 +9,7 @@
 #include "tsa_show/text_styles.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,11 @@ struct ShowMachine {
     void text(const std::string& s) { port.type(s); }
 };
 
-// The suite directory, where the generated fonts are.
+// The suite directory, where the generated fonts are (QRV_SUITE_DIR, else build/suite from the
+// source root, as the other tests take it).
 inline std::string suite_dir() {
     const char* d = std::getenv("QRV_SUITE_DIR");
-    return d != nullptr ? d : "";
+    return d != nullptr ? d : std::filesystem::absolute("build/suite").string();
 }
 
 } // namespace kdwtsa::testing
