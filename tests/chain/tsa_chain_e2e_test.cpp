@@ -1,0 +1,251 @@
+// The 403(b) programs as the agent uses them together: the slide show hands over to the printed
+// presentation, which hands over to the calculator and back, and the show starts again. One key
+// script drives the whole chain across every exec, on a copy of the suite directory as drive C:.
+#include <gtest/gtest.h>
+
+#include "platform/video/png_writer.h"
+#include "tsa_show/plan_values.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::string bytes_of(const kdwtsa::PlanValues& v) {
+    const kdwtsa::PlanBytes b = kdwtsa::EncodePlanValues(v);
+    return std::string(b.begin(), b.end());
+}
+
+// The 67 bytes of a record of DATA.QRV, found by its tag (which follows the two length words).
+std::string record(const std::string& data, const std::string& tag) {
+    const std::size_t at = data.find(tag);
+    if (at == std::string::npos || at < 4 || at - 4 + 67 > data.size()) {
+        return {};
+    }
+    return data.substr(at - 4, 67);
+}
+
+struct ChainRun : ::testing::Test {
+    fs::path root, drive, snaps, pages;
+    ChainRun() {
+        root = fs::temp_directory_path() /
+               ("tsa_chain_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        drive = root / "c";
+        snaps = root / "snap";
+        pages = root / "pages";
+        fs::remove_all(root);
+        fs::create_directories(drive);
+        fs::create_directories(snaps);
+        fs::create_directories(pages);
+        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
+            for (const auto& e : fs::directory_iterator(suite)) {
+                // The printer drivers are left out: the recording driver is the only one offered.
+                if (e.path().extension() != ".QRD") {
+                    fs::copy(e.path(), drive / e.path().filename(),
+                             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+                }
+            }
+        }
+    }
+    ~ChainRun() override { fs::remove_all(root); }
+
+    bool ready() const {
+        return fs::exists(drive / "kdwtsa") && fs::exists(drive / "tsaxprnt") &&
+               fs::exists(drive / "tsax");
+    }
+
+    // A black-and-white recording driver whose pages become PNG files in `pages`.
+    void recording_driver() {
+        write_file(root / "rec.def",
+                   "engine = record\nname = Recording pages (tests)\ninfo1 = Pictures of the "
+                   "pages.\ninfo2 = Tests.\nshort = RECPAGE\ngraphics = 1\nhres = 120\n"
+                   "line_dots = 960\ncell_cpi10 = 100\nplanes = 1\ncpi10 = 100 120 171\n"
+                   "columns = 80 96 136\nversion = 9\nvres = 72\nraster_width = 480\n"
+                   "page_limit = 72\nmode = 120 72 8 800\nsettings = png=page-\n");
+        const std::string cmd = std::string("'") + QRV_DRIVERGEN + "' '" +
+                                (drive / "RECPAGE.QRD").string() + "' '" +
+                                (root / "rec.def").string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    // Starts `program` in C:\ (where the programs look for each other and for TSAX.QRV).
+    int run(const std::string& program, const std::string& keys) {
+        write_file(root / "keys.txt", keys);
+        const std::string command =
+            "cd '" + drive.string() + "' && env -u QRV -u TOLVER QRVDRIVES='C=" + drive.string() +
+            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
+            snaps.string() + "' QRV_PRINTER_RECORD_DIR='" + pages.string() +
+            "' QRV_CLOCK=2026-03-02T10:00:00 ./" + program + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string text(const std::string& name) const { return read_file(snaps / (name + ".txt")); }
+    std::string png(const std::string& name) const { return read_file(snaps / (name + ".png")); }
+
+    // The pictures of the printed pages, in page order.
+    std::vector<qrv::video::RgbImage> printed_pages() const {
+        std::map<int, fs::path> by_number;
+        for (const auto& e : fs::directory_iterator(pages)) {
+            if (e.path().extension() == ".png") {
+                const std::string stem = e.path().stem().string();
+                const std::size_t digits = stem.find_last_not_of("0123456789");
+                by_number[std::atoi(stem.substr(digits + 1).c_str())] = e.path();
+            }
+        }
+        std::vector<qrv::video::RgbImage> out;
+        for (const auto& [n, p] : by_number) {
+            out.push_back(qrv::video::read_png_rgb(p));
+        }
+        return out;
+    }
+};
+
+bool same(const qrv::video::RgbImage& a, const qrv::video::RgbImage& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+std::size_t count(const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// From the show's title slide to the Cost of Waiting form: End, then back over 17 and 16.
+const char* const kToCostOfWaiting = "End PgUp PgUp ";
+// The printed presentation's first start: the display type, the chooser with the one driver
+// offered (Enter installs it), the quality menu.
+const char* const kPrintFirstRun = "Enter Enter Enter Enter ";
+// Ctrl-O: print to a file.
+const char* const kPrintToFile = "#15 \"C:\\\\OUT.PRN\" Enter ";
+
+TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    recording_driver();
+    // The show: the amount 3000 and the rate 8.5 typed on slide 15, then P on the closing slide.
+    // The printed presentation (first start): print to a file, then F2 to the calculator, Esc
+    // back, and F5 to the show, which is on its title slide again and shows the typed values.
+    const std::string keys =
+        std::string("snap:show_title ") + kToCostOfWaiting +
+        "\"3000\" Tab \"85\" Enter snap:cow_typed PgDn End \"P\"\n" + "snap:print_first " +
+        kPrintFirstRun + "snap:print_main " + kPrintToFile + "F2\n" + "snap:calc_first Esc\n" +
+        "snap:print_again F5\n" + "snap:show_again " + kToCostOfWaiting + "snap:cow_again Esc\n";
+    EXPECT_EQ(run("kdwtsa", keys), 0);
+
+    // Each program's first screen.
+    EXPECT_NE(text("print_first").find("Select Display Type"), std::string::npos)
+        << text("print_first");
+    for (const char* screen : {"print_main", "print_again"}) {
+        EXPECT_NE(text(screen).find("Tax Sheltered Annuity Plan"), std::string::npos) << screen;
+        EXPECT_NE(text(screen).find("Press F10 to Print"), std::string::npos) << text(screen);
+        EXPECT_NE(text(screen).find("F2=Resource(Excl. Allow)"), std::string::npos) << screen;
+        EXPECT_NE(text(screen).find("(Print to Recording pages (tests) (LPT1))"), std::string::npos)
+            << text(screen);
+    }
+    EXPECT_NE(text("calc_first").find("Exclusion Allowance Calculation"), std::string::npos)
+        << text("calc_first");
+    EXPECT_NE(text("calc_first").find("Normal Retirement Age"), std::string::npos);
+    // The show came back on its title slide, and slide 15 holds the values typed before.
+    ASSERT_FALSE(png("show_title").empty());
+    EXPECT_TRUE(png("show_again") == png("show_title"));
+    ASSERT_FALSE(png("cow_typed").empty());
+    EXPECT_TRUE(png("cow_again") == png("cow_typed"));
+
+    // The show wrote the typed values and their results; nobody else changed the file.
+    kdwtsa::PlanValues expected = kdwtsa::DefaultPlanValues();
+    expected.CowAmount = 3000;
+    expected.CowRateTenths = 85;
+    kdwtsa::CalcCostOfWaiting(expected);
+    const std::string tsax_qrv = read_file(drive / "TSAX.QRV");
+    EXPECT_EQ(tsax_qrv, bytes_of(expected));
+    // Each text program keeps its own record in DATA.QRV; the printed presentation's holds the
+    // values it read from TSAX.QRV.
+    const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
+    const std::string print_state = record(data, "QRV0D90");
+    ASSERT_EQ(print_state.size(), 67u);
+    EXPECT_EQ(print_state.substr(15, 46), tsax_qrv.substr(15, 46));
+    EXPECT_NE(data.find("QRV001T"), std::string::npos) << "the calculator's record";
+
+    // Sixteen pages were printed (the cover takes three raster strips).
+    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 18u);
+    const std::vector<qrv::video::RgbImage> chained = printed_pages();
+    ASSERT_EQ(chained.size(), 16u);
+
+    // The same job with the show's default values: only the Cost of Waiting page changes, so
+    // the typed values are what reached it. The printed presentation only reads TSAX.QRV.
+    fs::remove_all(pages);
+    fs::create_directories(pages);
+    const std::string defaults = bytes_of(kdwtsa::DefaultPlanValues());
+    ASSERT_NE(defaults, tsax_qrv);
+    write_file(drive / "TSAX.QRV", defaults);
+    EXPECT_EQ(run("tsaxprnt", std::string(kPrintToFile) + "Esc\n"), 0);
+    EXPECT_EQ(read_file(drive / "TSAX.QRV"), defaults);
+    EXPECT_EQ(record(read_file(drive / "VORAND" / "DATA.QRV"), "QRV0D90").substr(15, 46),
+              defaults.substr(15, 46));
+    const std::vector<qrv::video::RgbImage> plain = printed_pages();
+    ASSERT_EQ(plain.size(), 16u);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(same(chained[i], plain[i]), i != 13) << "page " << i + 1;
+    }
+}
+
+TEST_F(ChainRun, EscInThePrintedPresentationGoesBackToTheShowUnlessTheCalculatorCameBetween) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    recording_driver();
+    // P on the title slide; Esc in the printed presentation starts the show again (its /EXEC=).
+    EXPECT_EQ(run("kdwtsa", std::string("snap:show_title \"p\" ") + kPrintFirstRun +
+                                "snap:print_main Esc snap:show_back Esc\n"),
+              0);
+    EXPECT_NE(text("print_main").find("Press F10 to Print"), std::string::npos)
+        << text("print_main");
+    ASSERT_FALSE(png("show_title").empty());
+    EXPECT_TRUE(png("show_back") == png("show_title"));
+    EXPECT_EQ(read_file(drive / "TSAX.QRV"), bytes_of(kdwtsa::DefaultPlanValues()));
+
+    // F2 hands the calculator only the way back to the printed presentation, which it starts
+    // again without switches: there Esc ends the chain (F5 is the way to the show).
+    fs::remove_all(snaps);
+    fs::create_directories(snaps);
+    EXPECT_EQ(
+        run("kdwtsa",
+            "\"P\" snap:print_main F2 snap:calc_first Esc snap:print_again Esc snap:after Esc\n"),
+        0);
+    EXPECT_NE(text("print_main").find("Press F10 to Print"), std::string::npos)
+        << text("print_main");
+    EXPECT_NE(text("calc_first").find("Exclusion Allowance Calculation"), std::string::npos)
+        << text("calc_first");
+    EXPECT_NE(text("print_again").find("Press F10 to Print"), std::string::npos)
+        << text("print_again");
+    // Nothing waited for a key after that Esc: the script's last keys were left unread.
+    EXPECT_TRUE(fs::exists(snaps / "exit.txt"));
+    EXPECT_FALSE(fs::exists(snaps / "after.png"));
+    EXPECT_FALSE(fs::exists(snaps / "after.txt"));
+}
+
+} // namespace
