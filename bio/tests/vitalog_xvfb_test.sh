@@ -6,6 +6,7 @@
 # with Esc, which saves): the library stays as it was.
 # Usage: vitalog_xvfb_test.sh SUITE_DIR XWD_COMPARE
 set -uo pipefail
+. "$(dirname "$0")/../../tests/lib/xvfb.sh"
 suite=$1
 compare=$2
 if ! command -v Xvfb >/dev/null; then
@@ -22,21 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display number"; exit 1; }
-mkdir -p "$work/fb"
-Xvfb ":$display" -screen 0 640x480x24 -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && [ -e "$work/fb/Xvfb_screen0" ] && break
-    sleep 0.1
-done
+start_xvfb "$work" 141 190
 
 status=0
 for mode in vga cga; do

@@ -3,6 +3,7 @@
 # that selects it must look exactly as the headless run of the same case shows it.
 # Usage: rtv_xvfb_test.sh SUITE_DIR XWD_COMPARE
 set -uo pipefail
+. "$(dirname "$0")/../../tests/lib/xvfb.sh"
 suite=$1
 compare=$2
 if ! command -v Xvfb >/dev/null; then
@@ -49,20 +50,7 @@ QRV_DISPLAY=headless QRV_KEYS="$work/keys" QRV_SNAPDIR="$work/snap" ./rtv ||
     { echo "headless run failed"; exit 1; }
 [ -e "$work/snap/cover.png" ] || { echo "no cover snapshot"; exit 1; }
 
-display=""
-for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display number"; exit 1; }
-Xvfb ":$display" -screen 0 640x480x24 -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && [ -e "$work/fb/Xvfb_screen0" ] && break
-    sleep 0.1
-done
+start_xvfb "$work" 141 190
 
 # The X and SDL libraries keep memory to the end; that is not the program's leak.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" DISPLAY=":$display" SDL_AUDIODRIVER=dummy \

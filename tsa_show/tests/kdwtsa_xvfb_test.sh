@@ -3,6 +3,7 @@
 # the server's screen must come to show the title slide exactly as the headless run draws it.
 # Usage: kdwtsa_xvfb_test.sh SUITE_DIR XWD_COMPARE
 set -uo pipefail
+. "$(dirname "$0")/../../tests/lib/xvfb.sh"
 suite=$1
 compare=$2
 command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
@@ -17,22 +18,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display number"; exit 1; }
-mkdir -p "$work/fb" "$work/c" "$work/snap"
+mkdir -p "$work/c" "$work/snap"
 cp "$suite"/kdwtsa "$suite"/KDWTSA.GXL "$suite"/*.GFT "$suite"/*.PCX "$work/c/"
-Xvfb ":$display" -screen 0 640x480x24 -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && [ -e "$work/fb/Xvfb_screen0" ] && break
-    sleep 0.1
-done
+start_xvfb "$work" 141 190
 
 cd "$work/c" || exit 1
 echo "snap:title Esc" >"$work/keys"

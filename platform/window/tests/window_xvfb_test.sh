@@ -5,6 +5,7 @@
 # the window ends the program as Esc does.
 # Usage: window_xvfb_test.sh DEMO XWD_COMPARE
 set -uo pipefail
+. "$(dirname "$0")/../../../tests/lib/xvfb.sh"
 demo=$1
 compare=$2
 if ! command -v Xvfb >/dev/null; then
@@ -21,21 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display number"; exit 1; }
-mkdir -p "$work/fb"
-Xvfb ":$display" -screen 0 640x480x24 -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && [ -e "$work/fb/Xvfb_screen0" ] && break
-    sleep 0.1
-done
+start_xvfb "$work" 91 140
 
 status=0
 for mode in vga cga; do
