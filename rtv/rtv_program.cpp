@@ -49,13 +49,8 @@ void app_state_load(int drive, StoreFile&) {
 }
 
 void app_state_save(StoreFile& file) {
-    const std::int32_t at = store_find(kCaseTag);
-    if (at < 0) {
-        return;
-    }
     case_encode(g_case);
-    file.seek(at);
-    file.write(g_case.bytes.data(), g_case.bytes.size());
+    store_rewrite(file, kCaseTag, g_case.bytes);
 }
 
 void rtv_run(const std::string& program_path) {

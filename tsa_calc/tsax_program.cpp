@@ -42,13 +42,7 @@ void app_state_load(int drive, StoreFile&) {
 }
 
 void app_state_save(StoreFile& file) {
-    const std::int32_t at = store_find(kAllowanceTag);
-    if (at < 0) {
-        return;
-    }
-    const AllowanceBytes bytes = encode_allowance(g_ea);
-    file.seek(at);
-    file.write(bytes.data(), bytes.size());
+    store_rewrite(file, kAllowanceTag, encode_allowance(g_ea));
 }
 
 namespace {

@@ -42,13 +42,7 @@ void app_state_load(int drive, StoreFile&) {
 }
 
 void app_state_save(StoreFile& file) {
-    const std::int32_t at = store_find(kPrintStateTag);
-    if (at < 0) {
-        return;
-    }
-    const PrintStateBytes bytes = encode_print_state(g_print_state);
-    file.seek(at);
-    file.write(bytes.data(), bytes.size());
+    store_rewrite(file, kPrintStateTag, encode_print_state(g_print_state));
 }
 
 int app_read_plan_values() {

@@ -263,6 +263,15 @@ std::int32_t store_find(std::string_view tag) {
     return end.header.total == 0 ? -1 : static_cast<std::int32_t>(end.offset);
 }
 
+void store_rewrite(StoreFile& file, std::string_view tag, std::span<const std::uint8_t> record) {
+    const std::int32_t at = store_find(tag);
+    if (at < 0) {
+        return;
+    }
+    file.seek(at);
+    file.write(record.data(), record.size());
+}
+
 int store_delete(std::string_view tag) {
     const std::int32_t offset = store_find(tag);
     if (offset < 0)

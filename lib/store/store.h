@@ -39,7 +39,7 @@ struct StoreAppHooks {
     // Loads or creates the program's record (store_load_or_create); `drive` is the data file's
     // drive with 1 = A:.
     std::function<void(int drive, StoreFile& file)> load;
-    // Writes the program's record back in place (store_find, then write at that position).
+    // Writes the program's record back in place (store_rewrite).
     std::function<void(StoreFile& file)> save;
 };
 void store_set_app_hooks(StoreAppHooks hooks);
@@ -63,6 +63,9 @@ int store_check_chain();
 // Offset of the record with the 7-character tag, the file positioned there; -1 when absent, the
 // file positioned at the terminator.
 std::int32_t store_find(std::string_view tag);
+// Writes `record` (header included) over the record with the tag, in place; nothing when the
+// record is absent. For the programs' save hooks.
+void store_rewrite(StoreFile& file, std::string_view tag, std::span<const std::uint8_t> record);
 // Removes the record; 1 deleted, 0 absent.
 int store_delete(std::string_view tag);
 // Loads the record into `buffer` (header included), or appends a new one built from the

@@ -284,6 +284,22 @@ TEST_F(StoreTest, SaveWritesConfigAndCallsTheHookAtTheRecord) {
         diff(box.data(), join({cfg, record("QRV001T", 81, 66, 0xEE, 12, 2026), terminator()})), "");
 }
 
+// A save hook's rewrite replaces its record in place and writes nothing for a record that is
+// not in the file.
+TEST_F(StoreTest, RewriteReplacesARecordInPlaceAndSkipsAnAbsentOne) {
+    write_host_file(box.data_file(),
+                    join({fresh_config(), record("QRV001T", 81, 66, 0), terminator()}));
+    store_set_app_hooks({nullptr, [](StoreFile& f) {
+                             store_rewrite(f, "QRV001T", record("QRV001T", 81, 66, 0xEE, 12, 2026));
+                             store_rewrite(f, "QRV0D90", record("QRV0D90", 67, 46, 0x55));
+                         }});
+    store_open();
+    store_save();
+    EXPECT_EQ(diff(box.data(),
+                   join({fresh_config(), record("QRV001T", 81, 66, 0xEE, 12, 2026), terminator()})),
+              "");
+}
+
 TEST_F(StoreTest, ShortOfSpaceRefusesTheRecordAndKeepsTheFile) {
     const Bytes file = join({fresh_config(), terminator()});
     write_host_file(box.data_file(), file);

@@ -19,14 +19,9 @@ void app_state_load(int drive, StoreFile&) {
 }
 
 void app_state_save(StoreFile& file) {
-    const std::int32_t at = store_find(kPlanCaseTag);
-    if (at < 0) {
-        return;
-    }
     PlanCaseBytes bytes = encode_plan_case(g_case);
     put_u16(bytes.data(), kPlanCaseSize);
-    file.seek(at);
-    file.write(bytes.data(), bytes.size());
+    store_rewrite(file, kPlanCaseTag, bytes);
 }
 
 void plan_install_state_hooks() {
