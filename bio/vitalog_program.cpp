@@ -29,6 +29,7 @@ namespace {
 
 constexpr const char* kTextMember = "AGENTBIO.TXT";
 constexpr const char* kVgaMember = "AGENTBIO.VGA";
+constexpr int kVgaHeight = 480; // rows of the VGA screen
 
 const std::array<const char*, 4> BIO_FONTS_VGA = {"ROMABV24.GFT", "ROMABV16.GFT", "ROMABV24.GFT",
                                                   "ROMABV18.GFT"};
@@ -63,7 +64,9 @@ private:
     void read_file();
     void load_fonts(const std::array<const char*, 4>& list);
     void free_fonts();
-    void layout_sections();
+    // The section rectangles from the current fonts' heights for a screen of `screen_height`
+    // rows.
+    void layout_sections(int screen_height);
     void layout_all();
     TextFieldDesc desc(int k, int colour);
     int edit_section(int k);
@@ -147,12 +150,12 @@ void Editor::free_fonts() {
     }
 }
 
-void Editor::layout_sections() {
+void Editor::layout_sections(int screen_height) {
     std::array<int, 4> h{};
     for (int kind = 0; kind < 4; ++kind) {
         h[kind] = std::max(fonts_[kind]->height(), 1);
     }
-    const int e = kit().height();
+    const int e = screen_height;
     SectionRect& r0 = rects_[kind_name];
     r0 = {h[0] / 4, 330, h[0] / 4 + 2 * h[0], 631};
     marker_rows_[kind_name] = r0.top + h[0] / 2;
@@ -386,7 +389,7 @@ int Editor::run(const std::string& program_path, const std::vector<std::string>&
         bio_fill(0, 0, 319, 199, 1);
         load_fonts(BIO_FONTS_CGA);
     }
-    layout_sections();
+    layout_sections(kit().height());
     if (!vga) {
         bio_cga_legend(*fonts_[kind_heading], marker_rows_[kind_name],
                        marker_rows_[kind_designations], marker_rows_[kind_detail]);
@@ -404,7 +407,9 @@ int Editor::run(const std::string& program_path, const std::vector<std::string>&
     }
     free_fonts();
     load_fonts(BIO_FONTS_VGA);
-    layout_sections();
+    // The VGA copy is laid out for the screen it is shown on: the VGA fonts' detail lines
+    // against 200 rows would leave no room for a single one of them.
+    layout_sections(kVgaHeight);
     return save(kVgaMember, "VGA") != 0 ? 3 : done;
 }
 

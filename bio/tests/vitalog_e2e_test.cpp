@@ -34,15 +34,16 @@ void write_file(const fs::path& p, const std::string& s) {
 constexpr const char* kClock = "2026-03-02T10:00:00";
 constexpr const char* kLibrary = "ABa55fa0.BIO";
 
-// The kind lines of a VGA layout on the 480-line screen (fonts 24, 16, 24 and 18 rows high).
-const std::string kVgaKinds = "\xAE ROMABV24.GFT 330 6 631 54\r\n"
-                              "\xAE ROMABV16.GFT 330 55 631 71\r\n"
-                              "\xAE ROMABV24.GFT 330 83 631 131\r\n"
-                              "\xAE ROMABV18.GFT 350 132 631 474\r\n";
-const std::string kVgaName = "\xAF ROMABV24.GFT 330 6 631 54\r\n";
-const std::string kVgaDesig = "\xAF ROMABV16.GFT 330 55 631 71\r\n";
-const std::string kVgaHeading = "\xAF ROMABV24.GFT 330 83 631 131\r\n";
-const std::string kVgaDetail = "\xAF ROMABV18.GFT 350 132 631 474\r\n";
+// The kind lines of a VGA layout on the 480-line screen (fonts 36, 24, 36 and 28 rows high: the
+// detail holds ten lines).
+const std::string kVgaKinds = "\xAE ROMABV24.GFT 330 9 631 81\r\n"
+                              "\xAE ROMABV16.GFT 330 82 631 106\r\n"
+                              "\xAE ROMABV24.GFT 330 124 631 196\r\n"
+                              "\xAE ROMABV18.GFT 350 197 631 477\r\n";
+const std::string kVgaName = "\xAF ROMABV24.GFT 330 9 631 81\r\n";
+const std::string kVgaDesig = "\xAF ROMABV16.GFT 330 82 631 106\r\n";
+const std::string kVgaHeading = "\xAF ROMABV24.GFT 330 124 631 196\r\n";
+const std::string kVgaDetail = "\xAF ROMABV18.GFT 350 197 631 477\r\n";
 
 struct VitalogRun : ::testing::Test {
     fs::path root;
@@ -282,14 +283,13 @@ TEST_F(VitalogRun, CgaEditingStoresBothLayouts) {
     const std::string vga = member(lib, "AGENTBIO.VGA");
     EXPECT_EQ(cga.substr(0, cga.find("\xAF")),
               "\xAE Pat Agent\r\n\xAE CGA  VERSION 3\r\n"
-              "\xAE SANSNC20.GFT 330 2 631 20\r\n\xAE SANSNC16.GFT 330 21 631 28\r\n"
-              "\xAE SANSBC16.GFT 330 31 631 45\r\n\xAE SANSNC16.GFT 350 46 631 200\r\n");
-    // The VGA fonts against the 200-line screen: the detail holds three lines of 18 rows.
-    EXPECT_EQ(vga, "\xAE Pat Agent\r\n\xAE VGA  VERSION 3\r\n" +
-                       kVgaKinds.substr(0, kVgaKinds.find("\xAE ROMABV18")) +
-                       "\xAE ROMABV18.GFT 350 132 631 186\r\n" + kVgaName + "Pat Agent\r\n~" +
-                       kVgaDesig + "\r\n~" + kVgaHeading + "Career\r\n~" +
-                       "\xAF ROMABV18.GFT 350 132 631 186\r\nLicensed since 1990.\r\n~");
+              "\xAE SANSNC20.GFT 330 4 631 40\r\n\xAE SANSNC16.GFT 330 41 631 55\r\n"
+              "\xAE SANSBC16.GFT 330 62 631 90\r\n\xAE SANSNC16.GFT 350 91 631 189\r\n");
+    // (The CGA detail holds the seven lines of 14 rows that its legend offers.) The VGA copy is
+    // laid out for the 480-line screen it is shown on.
+    EXPECT_EQ(vga, "\xAE Pat Agent\r\n\xAE VGA  VERSION 3\r\n" + kVgaKinds + kVgaName +
+                       "Pat Agent\r\n~" + kVgaDesig + "\r\n~" + kVgaHeading + "Career\r\n~" +
+                       kVgaDetail + "Licensed since 1990.\r\n~");
     // The data order: the VGA copy was added last, so it comes first.
     EXPECT_LT(lib.find("AGENTBIO.VGA")->offset, lib.find("AGENTBIO.TXT")->offset);
 }

@@ -1,14 +1,15 @@
 // Rasterises the kit's fonts at build time from the system's outline fonts.
 //
-//   fontgen gft OUT.GFT FACE.ttf NAME CELL_HEIGHT V|C
-//       a proportional font for characters 32..126 whose cells are CELL_HEIGHT rows on VGA
-//       (V, square pixels) or the same design drawn for the 640x200 display's tall pixels
-//       (C: 5/12 of the rows)
+//   fontgen gft OUT.GFT FACE.ttf NAME POINTS V|C [ROWS]
+//       a proportional font for characters 32..126 of POINTS points at 96 dots per inch (an em
+//       of POINTS x 4/3 dots) on VGA (V, square pixels), or the same design drawn for the
+//       640x200 display's tall pixels (C: the same em across, 5/12 of it down); the cell is as
+//       high as the face needs, or ROWS rows when given (the em down then shrinks to fit them)
 //   fontgen builtin OUT.cpp MONO.ttf
 //       the built-in 8x8 and 8x16 code page 437 fonts as C++ source, with the line and block
 //       characters drawn on the cell grid so that frames join up
 #include "platform/gfx/font.h"
-#include "tools/fontgen/cp437.h"
+#include "platform/video/cp437.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -90,30 +91,28 @@ void stamp(const FT_GlyphSlot g, Dots& cell, int w, int h, int pen_x, int base) 
     }
 }
 
+// The em of a font of `points` points at 96 dots per inch.
+int em_of_points(int points) {
+    return static_cast<int>(std::lround(points * 4.0 / 3.0));
+}
+
 int make_gft(const std::string& out, const std::string& face_path, const std::string& name,
-             int cell, bool tall) {
+             int points, bool tall, int rows) {
     Face face(face_path);
-    // The largest em whose square-pixel cell fits the named height.
-    int em = cell;
-    for (; em > 4; --em) {
-        face.size(em, em);
-        if (face.ascender() + face.descender() <= cell) {
-            break;
+    // Across, the em is the size in points at 96 dots per inch on both displays; down, the
+    // 640x200 display has 40 dots per inch, 5/12 of them. A font with a fixed number of rows
+    // takes the largest vertical em whose cell fits them.
+    const int em = em_of_points(points);
+    int em_y = tall ? std::max(4, static_cast<int>(std::lround(em * 5.0 / 12.0))) : em;
+    if (rows > 0) {
+        em_y = rows;
+        for (face.size(em, em_y); em_y > 4 && face.ascender() + face.descender() > rows;) {
+            face.size(em, --em_y);
         }
     }
-    int em_y = em;
-    int height = cell;
-    if (tall) {
-        em_y = std::max(4, static_cast<int>(std::lround(em * 5.0 / 12.0)));
-        height = (cell * 5 + 11) / 12;
-    }
     face.size(em, em_y);
-    // Drawn for tall pixels, the design shrinks until it fits the named rows.
-    while (tall && em_y > 4 && face.ascender() + face.descender() > height) {
-        face.size(em, --em_y);
-    }
+    const int height = std::max(rows, face.ascender() + face.descender());
     const int descent = face.descender();
-    height = std::max(height, face.ascender() + descent);
     const int ascent = height - descent;
     std::vector<int> widths;
     std::vector<Dots> glyphs;
@@ -250,7 +249,7 @@ Font builtin(Face& face, int h, const char* name) {
             continue;
         }
         Dots cell(static_cast<std::size_t>(8 * h), 0);
-        const unsigned long u = qrv::fontgen::cp437_unicode[static_cast<std::size_t>(code)];
+        const char32_t u = qrv::video::cp437_to_unicode(static_cast<std::uint8_t>(code));
         if (u > 0x20 && u != 0xA0 && face.render(u)) {
             const FT_GlyphSlot g = face.glyph();
             const int advance = static_cast<int>(std::lround(g->advance.x / 64.0));
@@ -288,14 +287,16 @@ int make_builtin(const std::string& out, const std::string& face_path) {
 int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
-        if (mode == "gft" && argc == 7) {
+        if (mode == "gft" && (argc == 7 || argc == 8)) {
             const std::string disp = argv[6];
-            return make_gft(argv[2], argv[3], argv[4], std::atoi(argv[5]), disp == "C");
+            const int rows = argc == 8 ? std::atoi(argv[7]) : 0;
+            return make_gft(argv[2], argv[3], argv[4], std::atoi(argv[5]), disp == "C", rows);
         }
         if (mode == "builtin" && argc == 4) {
             return make_builtin(argv[2], argv[3]);
         }
-        std::fprintf(stderr, "usage: fontgen gft OUT FACE NAME HEIGHT V|C | builtin OUT FACE\n");
+        std::fprintf(stderr,
+                     "usage: fontgen gft OUT FACE NAME POINTS V|C [ROWS] | builtin OUT FACE\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fontgen: %s\n", e.what());

@@ -177,31 +177,54 @@ TEST(Text, ClippedAtTheEdges) {
     EXPECT_EQ(bm.get(3, 6), 0) << "below the second string's cell";
 }
 
-TEST(Text, GeneratedSuiteFontsHaveTheirNamedHeights) {
+TEST(Text, GeneratedSuiteFontsHaveTheEmOfTheirPointSize) {
     const char* dir = std::getenv("QRV_SUITE_DIR");
     ASSERT_NE(dir, nullptr);
+    // em across = points x 4/3 (96 dots per inch); a 640x200 font has 5/12 of it down, except the
+    // biography editor's, whose cells have fixed rows; the others' cells are what the face needs.
     struct Case {
         const char* file;
-        int height;
+        int em_x, em_y;
+        int rows; // 0: from the face
         bool tall;
-    } cases[] = {{"SWISNV16.GFT", 16, false}, {"SWISNV22.GFT", 22, false},
-                 {"DUTCBV21.GFT", 21, false}, {"DUTCBV25.GFT", 25, false},
-                 {"SWISNC18.GFT", 8, true},   {"SWISNC24.GFT", 10, true},
-                 {"ROMABV24.GFT", 24, false}, {"SANSNC20.GFT", 9, true}};
+    } cases[] = {{"SMALL.GFT", 15, 15, 0, false},    {"SWISNV16.GFT", 21, 21, 0, false},
+                 {"SWISNV22.GFT", 29, 29, 0, false}, {"DUTCBV21.GFT", 28, 28, 0, false},
+                 {"DUTCBV25.GFT", 33, 33, 0, false}, {"ROMABV24.GFT", 32, 32, 0, false},
+                 {"SWISNC18.GFT", 24, 10, 0, true},  {"SWISNC24.GFT", 32, 13, 0, true},
+                 {"SANSNC16.GFT", 21, 0, 14, true},  {"SANSBC16.GFT", 21, 0, 14, true},
+                 {"SANSNC20.GFT", 27, 0, 18, true}};
     for (const Case& c : cases) {
         Font f;
         ASSERT_EQ(f.load(std::string(dir) + "/" + c.file), ok) << c.file;
-        EXPECT_EQ(f.height(), c.height) << c.file;
+        EXPECT_EQ(f.em_x(), c.em_x) << c.file;
+        if (c.rows > 0) {
+            EXPECT_EQ(f.height(), c.rows) << c.file;
+            EXPECT_LT(f.em_y(), c.rows) << c.file;
+        } else {
+            EXPECT_EQ(f.em_y(), c.em_y) << c.file;
+            // The whole design fits: more than an em, less than one and a half.
+            EXPECT_GT(f.height(), f.em_y()) << c.file;
+            EXPECT_LT(f.height(), f.em_y() * 3 / 2 + 1) << c.file;
+        }
         EXPECT_EQ(f.tall_pixels(), c.tall) << c.file;
         EXPECT_EQ(f.first(), 32);
         EXPECT_EQ(f.last(), 126);
         EXPECT_GT(f.char_width('W'), f.char_width('i')) << c.file << " is proportional";
         EXPECT_GT(f.char_width(' '), 0) << c.file;
     }
-    Font plain, bold;
-    ASSERT_EQ(plain.load(std::string(dir) + "/DUTCNV22.GFT"), ok);
-    ASSERT_EQ(bold.load(std::string(dir) + "/DUTCBV22.GFT"), ok);
-    EXPECT_GT(bold.string_width("Retirement"), plain.string_width("Retirement"));
+}
+
+TEST(Text, GeneratedFontsMeasureTheirTextsAsTheSlidesPlaceThem) {
+    const char* dir = std::getenv("QRV_SUITE_DIR");
+    ASSERT_NE(dir, nullptr);
+    Font small, medium;
+    ASSERT_EQ(small.load(std::string(dir) + "/SMALL.GFT"), ok);
+    ASSERT_EQ(medium.load(std::string(dir) + "/SWISNV16.GFT"), ok);
+    // The P of "Print" under the 10-dot underline; the start-age label between x 150 and the
+    // cell at 291.
+    EXPECT_EQ(small.char_width('P'), 10);
+    EXPECT_GE(medium.string_width("starting at age "), 138);
+    EXPECT_LE(medium.string_width("starting at age"), 291 - 150);
 }
 
 } // namespace
