@@ -1,0 +1,73 @@
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace qrv::test_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string test_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (info == nullptr) {
+        return "global";
+    }
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+ScratchDir::ScratchDir(std::string_view prefix) {
+    std::string pattern =
+        (fs::temp_directory_path() /
+         (std::string(prefix) + "_" + std::to_string(::getpid()) + "_" + test_name() + "_XXXXXX"))
+            .string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a scratch directory " + pattern);
+    }
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    if (keep_ || std::getenv("QRV_KEEP_SCRATCH") != nullptr) {
+        return;
+    }
+    std::error_code ec;
+    // A test may have taken the write permission away from a folder.
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+    }
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& p, std::string_view bytes) {
+    if (p.has_parent_path()) {
+        fs::create_directories(p.parent_path());
+    }
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace qrv::test_support

@@ -1,0 +1,141 @@
+// The harness starts programs exactly as asked (no shell between), keeps what they write, stops
+// the ones that hang, and fails a test when the suite it needs is not there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/process.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/suite_run.h"
+
+namespace qrv::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path probe() {
+    const char* p = std::getenv("QRV_SUPPORT_PROBE");
+    return p != nullptr
+               ? fs::path(p)
+               : fs::read_symlink("/proc/self/exe").parent_path() / "qrv_tests_support_probe";
+}
+
+TEST(RunProgram, ArgumentsReachTheProgramUntouchedByAnyShell) {
+    ScratchDir dir("support");
+    Launch launch;
+    launch.program = probe();
+    launch.args = {"two words", "$HOME", "a;b", "'q'", "*", ""};
+    launch.cwd = dir.path();
+    const RunResult r = run_program(launch);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "arg:two words\narg:$HOME\narg:a;b\narg:'q'\narg:*\narg:\ncwd:" +
+                         dir.path().string() + "\n");
+}
+
+TEST(RunProgram, EnvironmentLeavesOutTheSuiteSettingsOfTheMachine) {
+    ::setenv("QRV", "C:\\LEAK", 1);
+    ::setenv("TOLVERN", "C:\\LEAK", 1);
+    ::setenv("COLOR", "1", 1);
+    ::setenv("SUPPORT_KEPT", "kept", 1);
+    Launch launch;
+    launch.program = probe();
+    launch.env.set("PROBE_SHOW", "QRV TOLVERN COLOR SUPPORT_KEPT GONE ADDED")
+        .set("ADDED", "new value")
+        .set("GONE", "x")
+        .unset("GONE");
+    const RunResult r = run_program(launch);
+    ::unsetenv("QRV");
+    ::unsetenv("TOLVERN");
+    ::unsetenv("COLOR");
+    ::unsetenv("SUPPORT_KEPT");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    for (const char* line : {"env:QRV=(unset)", "env:TOLVERN=(unset)", "env:COLOR=(unset)",
+                             "env:SUPPORT_KEPT=kept", "env:GONE=(unset)", "env:ADDED=new value"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+}
+
+TEST(RunProgram, ExitCodeStandardErrorAndFailures) {
+    struct Case {
+        const char* what;
+        fs::path program;
+        const char* exit;
+        int expected_code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"exit code and standard error kept", probe(), "3", 3, "bad setting"},
+        {"a missing program", "/nonexistent/program", "0", 127, "cannot start"},
+    };
+    for (const Case& c : cases) {
+        Launch launch;
+        launch.program = c.program;
+        launch.env.set("PROBE_EXIT", c.exit).set("PROBE_ERR", "bad setting");
+        const RunResult r = run_program(launch);
+        EXPECT_EQ(r.exit_code, c.expected_code) << c.what;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_FALSE(r.timed_out) << c.what;
+    }
+}
+
+TEST(RunProgram, AProgramPastItsTimeLimitIsKilled) {
+    Launch launch;
+    launch.program = probe();
+    launch.env.set("PROBE_SLEEP", "30");
+    launch.time_limit = std::chrono::milliseconds(200);
+    const RunResult r = run_program(launch);
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_EQ(r.exit_code, -1);
+    EXPECT_NE(r.signal, 0);
+    EXPECT_LT(r.elapsed, std::chrono::milliseconds(5000));
+}
+
+TEST(ScratchDirTest, IsFreshAndGoesWithEverythingInIt) {
+    fs::path where;
+    {
+        ScratchDir a("support");
+        ScratchDir b("support");
+        EXPECT_NE(a.path(), b.path());
+        EXPECT_TRUE(fs::is_empty(a.path()));
+        write_file(a / "x/y/z.txt", "bytes");
+        EXPECT_EQ(read_file(a / "x/y/z.txt"), "bytes");
+        fs::permissions(a / "x", fs::perms::owner_read | fs::perms::owner_exec);
+        where = a.path();
+    }
+    EXPECT_FALSE(fs::exists(where));
+}
+
+TEST(SuiteRunTest, AMissingSuiteFailsTheTestInsteadOfSkippingIt) {
+    ::setenv("QRV_SUITE_DIR", "/nonexistent/suite", 1);
+    SuiteRun run("support");
+    const ::testing::AssertionResult copied = run.copy_suite();
+    const ::testing::AssertionResult file = run.copy_suite_files({}, {"NOFILE.XYZ"});
+    ::unsetenv("QRV_SUITE_DIR");
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(file);
+    // Unset or empty, the variable falls back to the build's own suite directory.
+    ::setenv("QRV_SUITE_DIR", "", 1);
+    EXPECT_FALSE(suite_dir().empty());
+    EXPECT_EQ(suite_dir().filename(), "suite");
+    ::unsetenv("QRV_SUITE_DIR");
+}
+
+TEST(SuiteRunTest, RunsFromTheDriveWithTheHeadlessSettingsAndTheKeyScript) {
+    SuiteRun run("support");
+    run.env().set("PROBE_SHOW", "QRVDRIVES QRV_DISPLAY QRV_CLOCK QRV_KEYS QRV_SNAPDIR");
+    const RunResult r = run.run(probe(), words("P  C:\\DEMO\\DEMO.ILX none"), "Esc\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string expected =
+        "arg:P\narg:C:\\DEMO\\DEMO.ILX\narg:none\ncwd:" + run.drive().string() +
+        "\nenv:QRVDRIVES=C=" + run.drive().string() +
+        "\nenv:QRV_DISPLAY=headless\nenv:QRV_CLOCK=" + kClock +
+        "\nenv:QRV_KEYS=" + (run.root() / "keys.txt").string() +
+        "\nenv:QRV_SNAPDIR=" + run.snaps().string() + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(read_file(run.root() / "keys.txt"), "Esc\n");
+}
+
+} // namespace
+} // namespace qrv::test_support
