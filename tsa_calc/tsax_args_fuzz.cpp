@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const tsax::ExecRequest r =
+    const qrv::ExecRequest r =
         tsax::process_arguments({"@ARGS.LST", "/EXEARGS=cmd"}, [](tsax::ArgSlots& slots) {
             return tsax::args_file_read(file, slots, tsax::kArgSlots);
         });
-    if (r.values.size() > static_cast<std::size_t>(tsax::kMaxExecValues)) {
+    if (r.values.size() > tsax::kExecLimits.max_values) {
         __builtin_trap();
     }
     std::filesystem::remove(file);

@@ -19,7 +19,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     void write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
-    ExecRequest run(const std::vector<std::string>& args) {
+    qrv::ExecRequest run(const std::vector<std::string>& args) {
         return process_arguments(
             args, [&](ArgSlots& slots) { return args_file_read(file_, slots, kArgSlots); });
     }
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(ArgsFile, LinesComeBeforeTheCommandLineAndTheFileIsDeleted) {
     write("/EXEC=C:\\KDWTSA.EXE\r\n/EXEARGS=/A\r\n");
-    const ExecRequest r = run({"@args.lst", "/EXEARGS=B"});
+    const qrv::ExecRequest r = run({"@args.lst", "/EXEARGS=B"});
     EXPECT_EQ(r.target, "C:\\KDWTSA.EXE");
     EXPECT_EQ(r.values, (std::vector<std::string>{"/A", "B"}));
     EXPECT_FALSE(fs::exists(file_));
@@ -71,7 +71,7 @@ TEST_F(ArgsFile, FullSlotsLeaveNoRoomForTheCommandLine) {
 }
 
 TEST_F(ArgsFile, MissingFileStillTakesTheCommandLine) {
-    const ExecRequest r = run({"@ARGS.LST", "/EXEC=P.EXE"});
+    const qrv::ExecRequest r = run({"@ARGS.LST", "/EXEC=P.EXE"});
     EXPECT_EQ(r.target, "P.EXE");
 }
 
@@ -82,38 +82,13 @@ TEST_F(ArgsFile, OverlongLineIsSkippedNotSplit) {
     EXPECT_EQ(slots[0], "/EXEARGS=Z");
 }
 
-TEST(Switches, CommandLineCases) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string target;
-        std::vector<std::string> values;
-    };
-    const Case cases[] = {
-        {{"/EXEC=C:\\DIR\\PROG.EXE", "/EXEARGS=A", "/EXEARGS=B"}, "C:\\DIR\\PROG.EXE", {"A", "B"}},
-        {{"-exec:PROG.EXE"}, "PROG.EXE", {}},
-        {{"/EXECUTE=X"}, "X", {}},
-        {{"/EXEARGS"}, "", {}},
-        {{"/EXEC=A.EXE", "/EXEC=B.EXE"}, "B.EXE", {}},
-        {{"EXEC=A.EXE"}, "", {}},              // the first character is not part of the name
-        {{"/EXE=A"}, "", {}},                  // too short for EXEC
-        {{"/ARGS=PRINT", "/OTHER=1"}, "", {}}, // not ours
-        {{"/EXEARGS=a=b"}, "", {"a=b"}},       // the value starts after the first separator
-        {{"/EXEARGS:x:y"}, "", {"x:y"}},
-    };
-    for (const auto& c : cases) {
-        const ExecRequest r = process_arguments(c.args, [](ArgSlots&) { return 0; });
-        EXPECT_EQ(r.target, c.target) << c.args[0];
-        EXPECT_EQ(r.values, c.values) << c.args[0];
-    }
-}
-
 TEST(Switches, OnlyTenArgumentsAndEightValuesAreTaken) {
     std::vector<std::string> args;
     for (int i = 0; i < 12; ++i) {
         args.push_back("/EXEARGS=" + std::to_string(i));
     }
-    const ExecRequest r = process_arguments(args, [](ArgSlots&) { return 0; });
-    ASSERT_EQ(r.values.size(), static_cast<std::size_t>(kMaxExecValues));
+    const qrv::ExecRequest r = process_arguments(args, [](ArgSlots&) { return 0; });
+    ASSERT_EQ(r.values.size(), kExecLimits.max_values);
     EXPECT_EQ(r.values.front(), "0");
     EXPECT_EQ(r.values.back(), "7");
 

@@ -3,7 +3,7 @@
 #include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
-#include "lib/console_port/console_port.h"
+#include "lib/console_port/console_clock.h"
 #include "lib/form/field_editors.h"
 #include "lib/form/form_engine.h"
 #include "lib/help/help_viewer.h"
@@ -70,15 +70,7 @@ int tsax_run(const std::string& program_path, const std::vector<std::string>& ar
     help::help_install("TSAX.HLP");
     prn_chooser_install_in_setup();
     store_set_app_hooks({app_state_load, app_state_save});
-    out_set_date_source([] {
-        const ConsoleDate d = console_today();
-        return OutDate{d.year, d.month, d.day};
-    });
-    store_set_today([] {
-        const ConsoleDate d = console_today();
-        return std::pair<std::uint16_t, std::uint16_t>(static_cast<std::uint16_t>(d.month),
-                                                       static_cast<std::uint16_t>(d.year));
-    });
+    console_clock_install();
     ea_set_screen_hooks({ea_print_booklet, ea_help, [] { prn_setup_menu(); }, redraw_base});
 
     path_program_dir("TSAX.EXE", program_path);
@@ -111,18 +103,7 @@ int tsax_run(const std::string& program_path, const std::vector<std::string>& ar
     // After an abort of the main phase the state is still saved.
     trap_protect([] { sys_shutdown(); });
 
-    if (exec.target.size() > kExecPathMax) {
-        // Cut, the path would name another program: refused.
-        msg_show("The program to return to has a path too long to start:",
-                 exec.target.substr(0, 44).c_str(), nullptr);
-        kbd_get_key();
-        msg_close();
-        std::exit(2);
-    }
-    std::vector<std::string> vector;
-    vector.push_back(exec.target);
-    vector.insert(vector.end(), exec.values.begin(), exec.values.end());
-    sys_chain(exec.target, vector, ChainStyle::change_directory_first);
+    sys_chain(exec, ChainStyle::change_directory_first, ChainNotice::message_box);
 }
 
 } // namespace tsax

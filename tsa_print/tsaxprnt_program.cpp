@@ -6,7 +6,7 @@
 #include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
-#include "lib/console_port/console_port.h"
+#include "lib/console_port/console_clock.h"
 #include "lib/form/field_editors.h"
 #include "lib/help/help_viewer.h"
 #include "lib/menu/menus.h"
@@ -23,7 +23,6 @@
 #include "platform/dos/dos_path.h"
 #include "tsa_print/page_job.h"
 #include "tsa_print/page_layout.h"
-#include "tsa_print/print_args.h"
 #include "tsa_print/print_screen.h"
 #include "tsa_print/print_state.h"
 
@@ -102,15 +101,7 @@ int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>
     help::help_install("0R90ODE.ZAZ");
     prn_chooser_install_in_setup();
     store_set_app_hooks({app_state_load, app_state_save});
-    out_set_date_source([] {
-        const ConsoleDate d = console_today();
-        return OutDate{d.year, d.month, d.day};
-    });
-    store_set_today([] {
-        const ConsoleDate d = console_today();
-        return std::pair<std::uint16_t, std::uint16_t>(static_cast<std::uint16_t>(d.month),
-                                                       static_cast<std::uint16_t>(d.year));
-    });
+    console_clock_install();
     screen_set_hooks({page_print_job, app_run_calculator, app_run_slide_show});
 
     path_program_dir("TSAXPRNT.EXE", program_path);
@@ -119,7 +110,7 @@ int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>
     lib_screen_init();
     crit_install();
     if (!args.empty()) {
-        exec = read_switches(args);
+        exec = exec_read_switches(args, kExecLimits);
     }
 
     trap_protect([&] {
@@ -138,18 +129,7 @@ int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>
     });
     // After an abort the program goes straight to the hand-over, without saving.
 
-    if (exec.target.size() > kExecPathMax) {
-        // Cut, the path would name another program: refused.
-        msg_show("The program to return to has a path too long to start:",
-                 exec.target.substr(0, 44).c_str(), nullptr);
-        kbd_get_key();
-        msg_close();
-        std::exit(2);
-    }
-    std::vector<std::string> vector;
-    vector.push_back(exec.target);
-    vector.insert(vector.end(), exec.values.begin(), exec.values.end());
-    sys_chain(exec.target, vector, ChainStyle::change_directory_first);
+    sys_chain(exec, ChainStyle::change_directory_first, ChainNotice::message_box);
 }
 
 } // namespace tsaxprnt

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "lib/startup/exec_switches.h"
 #include "lib/store/store_file.h"
 
 namespace tsaxprnt {
+
+// The program looks at 20 arguments; its exec vector holds the target, 20 values and the end
+// mark.
+inline constexpr qrv::ExecLimits kExecLimits{20, 20};
 
 // The store hooks of the record "QRV0D90".
 void app_state_load(int drive, qrv::StoreFile& file);

@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return kdwtsa::KdwtsaRun(argc > 0 ? argv[0] : "", args);
+    kdwtsa::KdwtsaRun(argc > 0 ? argv[0] : "", args);
 }

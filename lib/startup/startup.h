@@ -6,6 +6,7 @@
 // started, 3 the run time's abort.
 #pragma once
 
+#include "lib/startup/exec_switches.h"
 #include "lib/startup/program_dirs.h"
 
 #include <cstdint>
@@ -57,5 +58,17 @@ enum class ChainStyle {
 // 0 for no_directory_change).
 [[noreturn]] void sys_chain(const std::string& program, const std::vector<std::string>& argv,
                             ChainStyle style);
+
+// How a program says that it refuses to hand over.
+enum class ChainNotice {
+    // A message box and a key (the programs with the library screen).
+    message_box,
+    // Nothing shown (the graphics show, which has no text windows).
+    silent,
+};
+
+// Ends the program by handing over to the program a chaining request names, with ExecArgs as
+// its arguments (sys_chain above). A target longer than kExecPathMax is refused with exit code 2.
+[[noreturn]] void sys_chain(const ExecRequest& request, ChainStyle style, ChainNotice notice);
 
 } // namespace qrv

@@ -7,7 +7,7 @@
 #include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
-#include "lib/console_port/console_port.h"
+#include "lib/console_port/console_clock.h"
 #include "lib/form/field_editors.h"
 #include "lib/form/form_engine.h"
 #include "lib/help/help_viewer.h"
@@ -211,15 +211,7 @@ int ace_run(const std::string& program_path, const std::vector<std::string>& arg
     g_program_title = "ACE Plan";
     prn_chooser_install_in_setup();
     plan_install_state_hooks();
-    out_set_date_source([] {
-        const ConsoleDate d = console_today();
-        return OutDate{d.year, d.month, d.day};
-    });
-    store_set_today([] {
-        const ConsoleDate d = console_today();
-        return std::pair<std::uint16_t, std::uint16_t>(static_cast<std::uint16_t>(d.month),
-                                                       static_cast<std::uint16_t>(d.year));
-    });
+    console_clock_install();
     forms_set_paging(&g_setup_form, &g_report_form);
     plan_register_help_form(&g_setup_form, "Setup");
     plan_register_help_form(&g_report_form, "Report Generation");

@@ -1,9 +1,8 @@
-// The chaining switches and the file search of the show.
+// The file search of the show.
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos_drives.h"
 #include "tsa_show/show_files.h"
-#include "tsa_show/show_switches.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,62 +13,6 @@ namespace kdwtsa {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(ShowSwitches, SwitchConventionCases) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string path;
-        std::vector<std::string> values;
-    };
-    const Case cases[] = {
-        {{}, "", {}},
-        {{"/exec:C:\\TSAXPRNT.EXE"}, "C:\\TSAXPRNT.EXE", {}},
-        {{"-EXEC=A.EXE"}, "A.EXE", {}},
-        {{"xEXEC=A.EXE"}, "A.EXE", {}},
-        // Without a leading character the comparison starts at the X.
-        {{"EXEC=A.EXE"}, "", {}},
-        {{"/EXECUTE=X"}, "X", {}},
-        {{"/EXEARGS=/A", "/EXEC=P.EXE", "/EXEARGS=B"}, "P.EXE", {"/A", "B"}},
-        {{"/EXEC=P.EXE", "/EXEARGS=/A", "/EXEARGS=B"}, "P.EXE", {"/A", "B"}},
-        {{"/EXEC=ONE.EXE", "/EXEC=TWO.EXE"}, "TWO.EXE", {}},
-        {{"/ARGS=PRINT"}, "", {}},
-        {{"/EXEC"}, "", {}},
-        // The value is everything after the first separator.
-        {{"/EXEC=C:\\A=B.EXE"}, "C:\\A=B.EXE", {}},
-        {{"/EXEARGS:"}, "", {""}},
-    };
-    for (const auto& c : cases) {
-        const ExecSwitches s = ReadSwitches(c.args);
-        EXPECT_EQ(s.path, c.path) << (c.args.empty() ? "" : c.args[0]);
-        EXPECT_EQ(s.values, c.values) << (c.args.empty() ? "" : c.args[0]);
-    }
-}
-
-TEST(ShowSwitches, OnlyTheFirstTwentyArgumentsCount) {
-    std::vector<std::string> args(20, "/ARGS");
-    args.push_back("/EXEC=LATE.EXE");
-    EXPECT_EQ(ReadSwitches(args).path, "");
-    args[19] = "/EXEC=IN.EXE";
-    EXPECT_EQ(ReadSwitches(args).path, "IN.EXE");
-}
-
-TEST(ShowSwitches, ValuesAndPathStayInsideTheirFields) {
-    std::vector<std::string> args;
-    for (int i = 0; i < 20; ++i) {
-        args.push_back("/EXEARGS=" + std::to_string(i));
-    }
-    const ExecSwitches s = ReadSwitches(args);
-    ASSERT_EQ(s.values.size(), kMaxExecValues);
-    EXPECT_EQ(s.values.back(), "17");
-
-    const std::string longest = "C:\\" + std::string(kExecPathMax - 3, 'A');
-    EXPECT_EQ(ReadSwitches({"/EXEC=" + longest}).path, longest);
-    const ExecSwitches over = ReadSwitches({"/EXEC=" + longest + "B"});
-    EXPECT_EQ(over.path, "");
-    EXPECT_TRUE(over.path_too_long);
-    // A later valid switch wins again.
-    EXPECT_EQ(ReadSwitches({"/EXEC=" + longest + "B", "/EXEC=OK.EXE"}).path, "OK.EXE");
-}
 
 struct SearchFixture : ::testing::Test {
     fs::path root;
