@@ -1,5 +1,7 @@
 #include "bio/library_file.h"
 
+#include "platform/bytes/le_bytes.h"
+#include "platform/dos/dos_atomic_write.h"
 #include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_file.h"
@@ -21,34 +23,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kDescriptionAt = 54;
-constexpr std::size_t kDescriptionField = 40;
-constexpr std::size_t kCountAt = 94;
-
-struct Entry {
-    std::string name; // 12 characters
-    std::uint32_t offset = 0;
-    std::uint32_t size = 0;
-    std::uint16_t date = 0;
-    std::uint16_t time = 0;
-};
-
-std::uint16_t get16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-void put16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
+using qrv::gfx::library_entry_size;
+using qrv::gfx::library_header_size;
 
 int dos_code(int fallback) {
     const int code = dos::last_error().code;
@@ -93,59 +69,23 @@ bool read_all(const std::string& dos_path, Bytes& out, int& code) {
     return true;
 }
 
-bool sync_host_dir_of(const std::string& host_path) {
-    const std::size_t slash = host_path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Writes the bytes beside the target, commits them and renames them over the target in one
-// step. Returns 0 or an error code; on failure the target is as it was.
+// Writes the bytes beside the target under the library's temporary name, commits them and
+// renames them over the target in one step. Returns 0 or an error code; on failure the target
+// is as it was.
 int write_replacing(const std::string& target, const Bytes& bytes) {
-    const std::string temp = libfile_temp_name(target);
-    dos::remove(temp); // a leftover of an interrupted run
-    {
-        dos::File f = dos::create(temp);
-        if (!f) {
-            return dos_code(5);
-        }
-        const long n = bytes.empty() ? 0 : f.write(bytes.data(), bytes.size());
-        if (n != static_cast<long>(bytes.size()) || ::fsync(f.fd()) != 0) {
-            const int code = n < 0 ? dos_code(kLibShort) : kLibShort;
-            f.close();
-            dos::remove(temp);
-            return code;
-        }
-        if (!f.close()) {
-            dos::remove(temp);
-            return dos_code(kLibShort);
-        }
-    }
-    const auto from = dos::host_path(temp);
     const auto to = dos::host_target(target);
-    if (!from || !to) {
-        dos::remove(temp);
+    const auto temp = dos::host_target(libfile_temp_name(target));
+    if (!to || !temp) {
         return dos_code(3);
     }
-    if (std::rename(from->c_str(), to->path.c_str()) != 0) {
-        const int code = dos::error_from_host(errno).code;
-        dos::remove(temp);
-        return code != 0 ? code : 5;
+    dos::AtomicWrite how;
+    how.temp_path = temp->path;
+    const int e = dos::write_atomically(to->path, bytes, how);
+    if (e == 0) {
+        return 0;
     }
-    sync_host_dir_of(to->path);
-    return 0;
-}
-
-void put_text(Bytes& out, std::size_t at, std::size_t width, const std::string& s) {
-    std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at), width, 0);
-    std::copy_n(s.begin(), std::min(s.size(), width - 1),
-                out.begin() + static_cast<std::ptrdiff_t>(at));
+    const int code = dos::error_from_host(e).code;
+    return code != 0 ? code : 5;
 }
 
 } // namespace
@@ -158,39 +98,140 @@ std::string libfile_temp_name(const std::string& library_path) {
     return with_extension(library_path, ".$$$");
 }
 
+namespace {
+
+// The members to add, as found in the current directory (in the order given, each name once).
+struct AddedMembers {
+    std::vector<LibFileEntry> entries;
+    std::vector<std::string> paths;
+};
+
+int scan_members(const std::vector<std::string>& members, AddedMembers& out) {
+    for (const std::string& m : members) {
+        dos::FindRecord found;
+        dos::Finder finder;
+        if (!finder.first(m, 0, found)) {
+            return dos_code(2);
+        }
+        const auto name = qrv::gfx::library_entry_name(std::string(found.name_view()));
+        if (!name) {
+            return 2;
+        }
+        if (std::any_of(out.entries.begin(), out.entries.end(),
+                        [&](const LibFileEntry& e) { return e.Name == *name; })) {
+            continue;
+        }
+        out.entries.push_back({*name, 0, found.size, found.date, found.time});
+        out.paths.push_back(m);
+    }
+    return 0;
+}
+
+// The data of the new library: the added members in the order given, then the kept ones in
+// their old order (a kept entry still holds its old offset), each entry given its new offset.
+// kLibSizeMismatch when the bytes found differ from the sizes the directory announces.
+int assemble_data(const AddedMembers& added, const Bytes& old, std::vector<LibFileEntry>& entries,
+                  Bytes& out) {
+    const std::size_t data_start = library_header_size + entries.size() * library_entry_size;
+    out.assign(data_start, 0);
+    std::uint64_t expected_end = data_start;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        LibFileEntry& e = entries[i];
+        const std::uint32_t old_offset = e.Offset;
+        e.Offset = static_cast<std::uint32_t>(expected_end);
+        expected_end += e.Size;
+        if (i < added.entries.size()) {
+            Bytes data;
+            int code = 0;
+            if (read_all(added.paths[i], data, code)) {
+                out.insert(out.end(), data.begin(), data.end());
+            }
+        } else if (old_offset < old.size()) {
+            const std::size_t n = std::min<std::size_t>(e.Size, old.size() - old_offset);
+            out.insert(out.end(), old.begin() + old_offset, old.begin() + old_offset + n);
+        }
+    }
+    return out.size() == expected_end && expected_end <= 0xFFFFFFFFull ? 0 : kLibSizeMismatch;
+}
+
+} // namespace
+
+std::uint16_t LibFileHeader::HeaderWord() const {
+    return qrv::get_u16(bytes, kHeaderWordAt);
+}
+
+std::uint16_t LibFileHeader::EntryCount() const {
+    return qrv::get_u16(bytes, kEntryCountAt);
+}
+
+void LibFileHeader::set_entry_count(std::uint16_t count) {
+    qrv::put_u16(bytes, kEntryCountAt, count);
+}
+
+LibFileHeader new_library_header() {
+    LibFileHeader h;
+    qrv::put_u16(h.bytes, 0, qrv::gfx::library_magic);
+    qrv::put_text(h.bytes, 2, 50, kLibraryText);
+    qrv::put_u16(h.bytes, kHeaderWordAt, 64);
+    return h;
+}
+
+int read_library_directory(std::span<const std::uint8_t> file, LibFileHeader& header,
+                           std::vector<LibFileEntry>& entries) {
+    qrv::ByteReader r(file);
+    if (!r.bytes(header.bytes)) {
+        return kLibShort;
+    }
+    if (qrv::get_u16(header.bytes, 0) != qrv::gfx::library_magic) {
+        return kLibNotALibrary;
+    }
+    const std::size_t count = header.EntryCount();
+    if (!r.has(count * library_entry_size)) {
+        return kLibShort;
+    }
+    entries.clear();
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        LibFileEntry e;
+        r.skip(1);
+        const auto name = r.take(kEntryNameSize);
+        e.Name.assign(name.begin(), name.end());
+        r.skip(1);
+        e.Offset = r.u32();
+        e.Size = r.u32();
+        e.Date = r.u16();
+        e.Time = r.u16();
+        entries.push_back(std::move(e));
+    }
+    return r.ok() ? 0 : kLibShort;
+}
+
+void encode_library_entry(const LibFileEntry& e, std::span<std::uint8_t> out) {
+    std::fill(out.begin(), out.end(), 0);
+    for (std::size_t i = 0; i < kEntryNameSize && i < e.Name.size(); ++i) {
+        out[1 + i] = static_cast<std::uint8_t>(e.Name[i]);
+    }
+    qrv::put_u32(out, 14, e.Offset);
+    qrv::put_u32(out, 18, e.Size);
+    qrv::put_u16(out, 22, e.Date);
+    qrv::put_u16(out, 24, e.Time);
+}
+
 int libfile_update(const std::string& library_path, bool keep_backup,
                    const std::vector<std::string>& members, const LibUpdateHooks& hooks) {
     try {
-        // The header of a new library and the added members' entries.
-        Bytes header(qrv::gfx::library_header_size, 0);
-        put16(header.data(), qrv::gfx::library_magic);
-        put_text(header, 2, 50, kLibraryText);
-        put16(header.data() + 52, 64);
-        std::vector<Entry> entries;
-        std::vector<std::string> member_paths;
-        for (const std::string& m : members) {
-            dos::FindRecord found;
-            dos::Finder finder;
-            if (!finder.first(m, 0, found)) {
-                return dos_code(2);
-            }
-            const auto name = qrv::gfx::library_entry_name(std::string(found.name_view()));
-            if (!name) {
-                return 2;
-            }
-            if (std::any_of(entries.begin(), entries.end(),
-                            [&](const Entry& e) { return e.name == *name; })) {
-                continue;
-            }
-            entries.push_back({*name, 0, found.size, found.date, found.time});
-            member_paths.push_back(m);
+        LibFileHeader header = new_library_header();
+        AddedMembers added;
+        if (const int code = scan_members(members, added); code != 0) {
+            return code;
         }
-        const std::size_t added = entries.size();
         if (hooks.after_scan) {
             hooks.after_scan();
         }
 
-        // The old library: its header and the members it keeps.
+        // The old library: its header and the members it keeps behind the added ones.
+        std::vector<LibFileEntry> entries = added.entries;
+        std::vector<LibFileEntry> old_entries;
         Bytes old;
         const bool have_old = dos::exists(library_path);
         if (have_old) {
@@ -198,28 +239,12 @@ int libfile_update(const std::string& library_path, bool keep_backup,
             if (!read_all(library_path, old, code)) {
                 return code;
             }
-            if (old.size() < qrv::gfx::library_header_size) {
-                return kLibShort;
+            if (code = read_library_directory(old, header, old_entries); code != 0) {
+                return code;
             }
-            if (get16(old.data()) != qrv::gfx::library_magic) {
-                return kLibNotALibrary;
-            }
-            std::copy_n(old.begin(), qrv::gfx::library_header_size, header.begin());
-            const std::size_t count = get16(old.data() + kCountAt);
-            if (old.size() < qrv::gfx::library_header_size + count * qrv::gfx::library_entry_size) {
-                return kLibShort;
-            }
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::uint8_t* p =
-                    old.data() + qrv::gfx::library_header_size + i * qrv::gfx::library_entry_size;
-                Entry e;
-                e.name.assign(reinterpret_cast<const char*>(p + 1), 12);
-                e.offset = get32(p + 14);
-                e.size = get32(p + 18);
-                e.date = get16(p + 22);
-                e.time = get16(p + 24);
+            for (const LibFileEntry& e : old_entries) {
                 if (std::none_of(entries.begin(), entries.end(),
-                                 [&](const Entry& x) { return x.name == e.name; })) {
+                                 [&](const LibFileEntry& x) { return x.Name == e.Name; })) {
                     entries.push_back(e);
                 }
             }
@@ -227,57 +252,20 @@ int libfile_update(const std::string& library_path, bool keep_backup,
         if (entries.size() > 0xFFFF) {
             return kLibNoMemory;
         }
-        put16(header.data() + kCountAt, static_cast<std::uint16_t>(entries.size()));
+        header.set_entry_count(static_cast<std::uint16_t>(entries.size()));
 
-        // The data: the added members in the order given, then the kept ones in their old order.
-        const std::size_t data_start =
-            qrv::gfx::library_header_size + entries.size() * qrv::gfx::library_entry_size;
-        Bytes out(data_start, 0);
-        std::copy(header.begin(), header.end(), out.begin());
-        std::uint64_t expected_end = data_start;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            Entry& e = entries[i];
-            e.offset = static_cast<std::uint32_t>(expected_end);
-            expected_end += e.size;
-            if (i < added) {
-                Bytes data;
-                int code = 0;
-                if (read_all(member_paths[i], data, code)) {
-                    out.insert(out.end(), data.begin(), data.end());
-                }
-            } else {
-                const std::uint32_t old_offset = [&] {
-                    for (std::size_t k = 0; k < get16(old.data() + kCountAt); ++k) {
-                        const std::uint8_t* p = old.data() + qrv::gfx::library_header_size +
-                                                k * qrv::gfx::library_entry_size;
-                        if (std::memcmp(p + 1, e.name.data(), 12) == 0) {
-                            return get32(p + 14);
-                        }
-                    }
-                    return std::uint32_t{0};
-                }();
-                if (old_offset < old.size()) {
-                    const std::size_t n = std::min<std::size_t>(e.size, old.size() - old_offset);
-                    out.insert(out.end(), old.begin() + old_offset, old.begin() + old_offset + n);
-                }
-            }
+        Bytes out;
+        if (const int code = assemble_data(added, old, entries, out); code != 0) {
+            return code;
         }
-        if (out.size() != expected_end || expected_end > 0xFFFFFFFFull) {
-            return kLibSizeMismatch;
-        }
-
+        std::copy(header.bytes.begin(), header.bytes.end(), out.begin());
         // The directory, sorted by name.
         std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.name < b.name; });
+                  [](const LibFileEntry& a, const LibFileEntry& b) { return a.Name < b.Name; });
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            std::uint8_t* p =
-                out.data() + qrv::gfx::library_header_size + i * qrv::gfx::library_entry_size;
-            std::fill_n(p, qrv::gfx::library_entry_size, 0);
-            std::memcpy(p + 1, entries[i].name.data(), 12);
-            put32(p + 14, entries[i].offset);
-            put32(p + 18, entries[i].size);
-            put16(p + 22, entries[i].date);
-            put16(p + 24, entries[i].time);
+            encode_library_entry(
+                entries[i], std::span(out).subspan(library_header_size + i * library_entry_size,
+                                                   library_entry_size));
         }
 
         const std::string backup = libfile_backup_name(library_path);
@@ -342,7 +330,7 @@ int libfile_set_description(const std::string& library_path, const std::string& 
         return kLibSeek;
     }
     Bytes wanted = bytes;
-    put_text(wanted, kDescriptionAt, kDescriptionField, text);
+    qrv::put_text(wanted, kDescriptionAt, kDescriptionField, text);
     if (wanted == bytes) {
         return 0;
     }

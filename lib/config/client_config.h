@@ -6,7 +6,8 @@
 // field is always a terminated text, and `config_text` reads one bounded.
 #pragma once
 
-#include "lib/store/store_record.h"
+#include "lib/store/store_record.h" // the record header of DATA.QRV
+#include "platform/bytes/le_bytes.h"
 
 #include <array>
 #include <cstddef>

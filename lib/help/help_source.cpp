@@ -1,5 +1,7 @@
 #include "lib/help/help_source.h"
 
+#include "platform/bytes/le_bytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -23,7 +25,7 @@ std::optional<std::uint16_t> HelpSource::u16_at(std::uint64_t offset) {
     if (!read_exact(offset, b)) {
         return std::nullopt;
     }
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    return qrv::get_u16(b);
 }
 
 std::optional<std::uint32_t> HelpSource::u32_at(std::uint64_t offset) {
@@ -31,8 +33,7 @@ std::optional<std::uint32_t> HelpSource::u32_at(std::uint64_t offset) {
     if (!read_exact(offset, b)) {
         return std::nullopt;
     }
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    return qrv::get_u32(b);
 }
 
 std::size_t MemorySource::read_at(std::uint64_t offset, std::span<std::uint8_t> out) {

@@ -1,6 +1,7 @@
 #include "lib/store/store_file.h"
 
 #include "lib/trap/trap.h"
+#include "platform/dos/dos_atomic_write.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,26 +36,6 @@ std::string parent_dir(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
-    // Written in pieces so that an interruption can fall between any two of them.
-    constexpr std::size_t kPiece = 512;
-    while (n > 0) {
-        commit_step();
-        const std::size_t chunk = std::min(n, kPiece);
-        const ssize_t w = ::write(fd, p, chunk);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            if (w == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 } // namespace
@@ -120,7 +101,6 @@ StoreFile::OpenResult StoreFile::open(const std::string& host_path) {
         ::close(fd);
         return OpenResult::unwritable;
     }
-    mode_ = st.st_mode & 07777;
     bytes_.clear();
     std::uint8_t buf[4096];
     for (;;) {
@@ -153,7 +133,6 @@ bool StoreFile::start_new(const std::string& host_path) {
     pos_ = 0;
     open_ = true;
     dirty_ = true;
-    mode_ = 0666;
     return true;
 }
 
@@ -210,44 +189,14 @@ bool StoreFile::commit() {
         g_rt_errno = 28;
         return false;
     }
-    const std::string temp = host_path_ + ".$$$";
     commit_step();
-    struct Fd {
-        int fd;
-        ~Fd() {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-    if (out.fd < 0) {
-        g_rt_errno = rt_errno_from_host(errno);
-        return false;
-    }
-    int err = 0;
-    if (!write_all(out.fd, bytes_.data(), bytes_.size()))
-        err = errno;
-    if (err == 0) {
-        commit_step();
-        if (::fchmod(out.fd, static_cast<mode_t>(mode_)) != 0 || ::fsync(out.fd) != 0)
-            err = errno;
-    }
-    ::close(out.fd);
-    out.fd = -1;
-    if (err == 0) {
-        commit_step();
-        if (::rename(temp.c_str(), host_path_.c_str()) != 0)
-            err = errno;
-    }
+    dos::AtomicWrite how;
+    how.temp_path = host_path_ + ".$$$";
+    how.step = commit_step;
+    const int err = dos::write_atomically(host_path_, bytes_, how);
     if (err != 0) {
         g_rt_errno = rt_errno_from_host(err);
-        ::unlink(temp.c_str());
         return false;
-    }
-    // Make the rename itself durable.
-    const int dfd = ::open(parent_dir(host_path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     dirty_ = false;
     return true;

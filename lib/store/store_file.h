@@ -78,7 +78,6 @@ private:
     bool open_ = false;
     bool dirty_ = false;
     int lock_fd_ = -1;
-    unsigned mode_ = 0666;
 };
 
 // Host helpers the store uses around the open file.

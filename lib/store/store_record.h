@@ -1,7 +1,9 @@
-// The 15-byte header that starts every record of DATA.QRV, and little-endian byte helpers.
+// The 15-byte header that starts every record of DATA.QRV.
 //
 // Records are read and written field by field from byte buffers, never by copying structures.
 #pragma once
+
+#include "platform/bytes/le_bytes.h"
 
 #include <array>
 #include <cstddef>
@@ -9,22 +11,6 @@
 #include <string_view>
 
 namespace qrv {
-
-inline std::uint16_t get_u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline void put_u16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v & 0xFF);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline std::uint32_t get_u32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(get_u16(p)) |
-           (static_cast<std::uint32_t>(get_u16(p + 2)) << 16);
-}
-inline void put_u32(std::uint8_t* p, std::uint32_t v) {
-    put_u16(p, static_cast<std::uint16_t>(v & 0xFFFF));
-    put_u16(p + 2, static_cast<std::uint16_t>(v >> 16));
-}
 
 inline constexpr std::size_t kRecordHeaderSize = 15;
 inline constexpr std::size_t kRecordTagSize = 7;

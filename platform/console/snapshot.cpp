@@ -1,10 +1,12 @@
 #include "platform/console/snapshot.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/dos/dos_atomic_write.h"
 #include "platform/video/cp437.h"
 #include "platform/video/png_writer.h"
 
@@ -38,22 +40,8 @@ std::string attr_snapshot(const video::TextScreen& screen) {
 }
 
 void write_file_atomically(const std::filesystem::path& path, std::string_view contents) {
-    std::filesystem::path temp = path;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw std::runtime_error("cannot write " + path.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
+    if (const int e = dos::write_atomically(path.string(), contents); e != 0) {
+        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(e));
     }
 }
 

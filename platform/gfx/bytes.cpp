@@ -1,6 +1,7 @@
 #include "platform/gfx/bytes.h"
 
-#include <cstdio>
+#include "platform/dos/dos_atomic_write.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -16,26 +17,7 @@ bool read_host_file(const std::string& path, std::vector<std::uint8_t>& out) {
 }
 
 bool write_host_file(const std::string& path, std::span<const std::uint8_t> data) {
-    const std::string tmp = path + ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(data.data()),
-                  static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return dos::write_atomically(path, data) == 0;
 }
 
 } // namespace qrv::gfx

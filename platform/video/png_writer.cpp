@@ -1,5 +1,7 @@
 #include "platform/video/png_writer.h"
 
+#include "platform/dos/dos_atomic_write.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -22,22 +24,25 @@ void write_png(const std::filesystem::path& path, const GraphicsScreen& screen) 
         const Rgb& c = screen.palette()[static_cast<std::size_t>(i)];
         colormap.insert(colormap.end(), {c.r, c.g, c.b});
     }
-    // Written beside the target and renamed over it, so a failure never leaves half a file.
-    std::filesystem::path temp = path;
-    temp += ".part";
-    const std::string temp_name = temp.string();
-    if (png_image_write_to_file(&image, temp_name.c_str(), 0, screen.pixels().data(),
-                                static_cast<png_int_32>(screen.width()), colormap.data()) == 0) {
+    // Made in memory, then written through one atomic rewrite: a failure never leaves half a file.
+    png_alloc_size_t size = 0;
+    const auto width = static_cast<png_int_32>(screen.width());
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, screen.pixels().data(), width,
+                                  colormap.data()) == 0) {
         std::string message = image.message;
         png_image_free(&image);
-        std::remove(temp_name.c_str());
         throw std::runtime_error("cannot write " + path.string() + ": " + message);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp_name.c_str());
-        throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
+    std::vector<std::uint8_t> bytes(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, screen.pixels().data(), width,
+                                  colormap.data()) == 0) {
+        std::string message = image.message;
+        png_image_free(&image);
+        throw std::runtime_error("cannot write " + path.string() + ": " + message);
+    }
+    bytes.resize(size);
+    if (const int e = dos::write_atomically(path.string(), bytes); e != 0) {
+        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(e));
     }
 }
 

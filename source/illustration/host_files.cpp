@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/dos/dos_atomic_write.h"
 #include "platform/dos/dos_path.h"
 
 namespace qrv {
@@ -21,21 +22,6 @@ PathTranslator& translator() {
 
 std::string errno_text(int e) {
     return std::strerror(e);
-}
-
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -102,66 +88,16 @@ FileBytes read_whole_file(const std::string& path) {
 }
 
 std::string rename_no_replace(const std::string& from, const std::string& to) {
-    // A hard link fails when the name exists, so no file is ever replaced; then the old name
-    // goes. Where the file system has no links, check and rename.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) != 0) {
-            const int e = errno;
-            ::unlink(to.c_str());
-            return errno_text(e);
-        }
-        return {};
-    }
-    const int e = errno;
-    if (e == EEXIST || e == ENOENT || e == EACCES || e == EROFS || e == ENOTDIR) {
-        return errno_text(e);
-    }
-    if (file_exists(to)) {
-        return errno_text(EEXIST);
-    }
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        return errno_text(errno);
-    }
-    return {};
+    const int e = dos::rename_no_replace(from, to);
+    return e == 0 ? std::string() : errno_text(e);
 }
 
 std::string write_file_safely(const std::string& path, std::span<const std::uint8_t> bytes,
                               bool replace) {
-    std::string temp = path + ".~tmp";
-    int fd = -1;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) {
-            break;
-        }
-        temp = path + ".~tmp" + std::to_string(attempt);
-    }
-    if (fd < 0) {
-        return errno_text(errno);
-    }
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-        const int e = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return errno_text(e);
-    }
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(temp.c_str());
-        return errno_text(e);
-    }
-    std::string error;
-    if (replace) {
-        if (std::rename(temp.c_str(), path.c_str()) != 0) {
-            error = errno_text(errno);
-        }
-    } else {
-        error = rename_no_replace(temp, path);
-    }
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
-    }
-    return error;
+    dos::AtomicWrite how;
+    how.replace = replace;
+    const int e = dos::write_atomically(path, bytes, how);
+    return e == 0 ? std::string() : errno_text(e);
 }
 
 bool file_exists(const std::string& path) {

@@ -1,10 +1,12 @@
 // drivergen OUTPUT DEFINITION: makes the driver image of one definition. The engine named must
 // accept the definition's numbers, so that no image is made that would not load.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "platform/dos/dos_atomic_write.h"
 #include "platform/printers/engine.h"
 #include "tools/drivergen/driver_definition.h"
 
@@ -32,21 +34,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto bytes = qrv::build_driver_image(driver);
-    // Written beside the target and renamed, so that no half-written image is left behind.
-    const std::string temp = std::string(argv[1]) + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::fprintf(stderr, "drivergen: cannot write %s\n", temp.c_str());
-            std::remove(temp.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temp.c_str(), argv[1]) != 0) {
-        std::fprintf(stderr, "drivergen: cannot write %s\n", argv[1]);
-        std::remove(temp.c_str());
+    if (const int e = dos::write_atomically(argv[1], bytes); e != 0) {
+        std::fprintf(stderr, "drivergen: cannot write %s: %s\n", argv[1], std::strerror(e));
         return 1;
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include "lib/help/help_directory.h"
 #include "lib/help/help_topic.h"
+#include "platform/bytes/le_bytes.h"
 
 namespace helpc {
 
@@ -291,28 +292,12 @@ private:
     std::vector<std::vector<int>> link_line_table_;
 };
 
-void put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
-    out[at] = static_cast<std::uint8_t>(v & 0xFF);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
-    }
-}
-
-void append16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
 void append_record(std::vector<std::uint8_t>& out, const SourceTopic& topic) {
     if (topic.text.size() > kMaxText || topic.links.size() > 0xFFFF) {
         throw std::invalid_argument("topic too long for a help record");
     }
-    append16(out, static_cast<std::uint16_t>(topic.text.size() + 1));
-    append16(out, static_cast<std::uint16_t>(topic.links.size()));
+    qrv::append_u16(out, static_cast<std::uint16_t>(topic.text.size() + 1));
+    qrv::append_u16(out, static_cast<std::uint16_t>(topic.links.size()));
     out.insert(out.end(), topic.text.begin(), topic.text.end());
 }
 
@@ -375,11 +360,12 @@ std::vector<std::uint8_t> write_hashed(const HelpDocument& doc, std::uint16_t sl
         throw std::invalid_argument("too many topic names for the directory");
     }
     std::vector<std::uint8_t> out(help::kHelpHeaderSize + help::kHelpSlotSize * table, 0);
-    put16(out, 0, 0xFFFF);
-    put16(out, 2, 0xFFFF);
-    put16(out, 8, slots);
+    qrv::put_u16(out, 0, 0xFFFF);
+    qrv::put_u16(out, 2, 0xFFFF);
+    qrv::put_u16(out, 8, slots);
     for (std::size_t s = 0; s < table; ++s) {
-        put16(out, help::kHelpHeaderSize + help::kHelpSlotSize * s + help::kSlotNextOffset, 0xFFFF);
+        qrv::put_u16(out, help::kHelpHeaderSize + help::kHelpSlotSize * s + help::kSlotNextOffset,
+                     0xFFFF);
     }
     std::vector<std::uint32_t> record_at(doc.topics.size());
     for (std::size_t t = 0; t < doc.topics.size(); ++t) {
@@ -397,7 +383,7 @@ std::vector<std::uint8_t> write_hashed(const HelpDocument& doc, std::uint16_t sl
         for (std::size_t i = 0; i < n.name.size() && i < help::kHelpNameSize; ++i) {
             out[at + i] = static_cast<std::uint8_t>(n.name[i]);
         }
-        put32(out, at + help::kSlotRecordOffset, record_at[n.topic]);
+        qrv::put_u32(out, at + help::kSlotRecordOffset, record_at[n.topic]);
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::uint16_t home = help::help_hash_name(names[i].name, slots);
@@ -418,9 +404,9 @@ std::vector<std::uint8_t> write_hashed(const HelpDocument& doc, std::uint16_t sl
         std::size_t s = help::help_hash_name(names[i].name, slots);
         for (;;) {
             const std::size_t next_at = slot_at(s) + help::kSlotNextOffset;
-            const auto next = static_cast<std::int16_t>(out[next_at] | (out[next_at + 1] << 8));
+            const auto next = static_cast<std::int16_t>(qrv::get_u16(out, next_at));
             if (next < 0) {
-                put16(out, next_at, static_cast<std::uint16_t>(free_slot));
+                qrv::put_u16(out, next_at, static_cast<std::uint16_t>(free_slot));
                 break;
             }
             s = static_cast<std::size_t>(next);
@@ -435,14 +421,14 @@ std::vector<std::uint8_t> write_chained(const HelpDocument& doc) {
     for (const SourceTopic& topic : doc.topics) {
         for (std::size_t k = 0; k < topic.names.size(); ++k) {
             if (!next_fields.empty()) {
-                put32(out, next_fields.back(), offset32(out.size()));
+                qrv::put_u32(out, next_fields.back(), offset32(out.size()));
             }
             next_fields.push_back(out.size());
             out.insert(out.end(), 4, 0);
             out.insert(out.end(), topic.names[k].begin(), topic.names[k].end());
             out.push_back(kLineFeed);
             if (k + 1 < topic.names.size()) {
-                append16(out, 0); // shares the text of the next entry
+                qrv::append_u16(out, 0); // shares the text of the next entry
             } else {
                 append_record(out, topic);
             }

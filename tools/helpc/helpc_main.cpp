@@ -4,6 +4,7 @@
 // never leaves a half-written help file.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/dos/dos_atomic_write.h"
 #include "tools/helpc/help_compiler.h"
 
 namespace {
@@ -84,23 +86,8 @@ int main(int argc, char** argv) {
         std::cerr << output << ": " << e.what() << "\n";
         return 1;
     }
-    const std::string temp = output + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::cerr << temp << ": cannot write\n";
-            std::remove(temp.c_str());
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, output, ec);
-    if (ec) {
-        std::cerr << output << ": " << ec.message() << "\n";
-        std::remove(temp.c_str());
+    if (const int e = dos::write_atomically(output, bytes); e != 0) {
+        std::cerr << output << ": " << std::strerror(e) << "\n";
         return 1;
     }
     return 0;

@@ -1,0 +1,54 @@
+// A small tmpfs mounted on a fresh directory for the duration of a test, so that writes run out
+// of space for real. Mounting needs the right to mount; where it is refused, `mounted()` is
+// false and `why()` says so (the test then skips with that message).
+#pragma once
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace dos_test {
+
+class SmallDisk {
+public:
+    explicit SmallDisk(std::size_t kilobytes) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "smalldisk.XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            why_ = std::string("mkdtemp: ") + std::strerror(errno);
+            return;
+        }
+        dir_ = tmpl;
+        const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
+        if (::mount("tmpfs", dir_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            why_ = std::string("a small tmpfs cannot be mounted here (") + std::strerror(errno) +
+                   "); the full-disk case is not tried";
+            return;
+        }
+        mounted_ = true;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(dir_.c_str(), MNT_DETACH);
+        }
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(dir_, ec);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+} // namespace dos_test
