@@ -50,12 +50,6 @@ public:
             throw std::runtime_error("cannot set size");
         }
     }
-    int ascender() const {
-        return static_cast<int>(std::ceil(face_->size->metrics.ascender / 64.0));
-    }
-    int descender() const {
-        return static_cast<int>(std::ceil(-face_->size->metrics.descender / 64.0));
-    }
     // Renders one code point; false when the face has no glyph for it.
     bool render(unsigned long code) {
         const FT_UInt index = FT_Get_Char_Index(face_, code);
@@ -92,28 +86,50 @@ void stamp(const FT_GlyphSlot g, Dots& cell, int w, int h, int pen_x, int base) 
 }
 
 // The em of a font of `points` points at 96 dots per inch.
-int em_of_points(int points) {
+int em_of_points(double points) {
     return static_cast<int>(std::lround(points * 4.0 / 3.0));
 }
 
-int make_gft(const std::string& out, const std::string& face_path, const std::string& name,
-             int points, bool tall, int rows) {
-    Face face(face_path);
-    // Across, the em is the size in points at 96 dots per inch on both displays; down, the
-    // 640x200 display has 40 dots per inch, 5/12 of them. A font with a fixed number of rows
-    // takes the largest vertical em whose cell fits them.
-    const int em = em_of_points(points);
-    int em_y = tall ? std::max(4, static_cast<int>(std::lround(em * 5.0 / 12.0))) : em;
-    if (rows > 0) {
-        em_y = rows;
-        for (face.size(em, em_y); em_y > 4 && face.ascender() + face.descender() > rows;) {
-            face.size(em, --em_y);
+// Rows above and below the baseline that the drawn characters 32..126 reach at the face's
+// current size: the cell that holds every character, and no more.
+struct Extent {
+    int above = 0;
+    int below = 0;
+    int rows() const { return above + below; }
+};
+
+Extent ink_extent(Face& face) {
+    Extent e;
+    for (int c = 33; c <= 126; ++c) {
+        if (face.render(static_cast<unsigned long>(c))) {
+            const FT_GlyphSlot g = face.glyph();
+            e.above = std::max(e.above, g->bitmap_top);
+            e.below = std::max(e.below, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
         }
     }
+    return e;
+}
+
+int make_gft(const std::string& out, const std::string& face_path, const std::string& name,
+             double points, bool tall, int rows) {
+    Face face(face_path);
+    // Across, the em is the size in points at 96 dots per inch on both displays; down, the
+    // 640x200 display has 40 dots per inch, 5/12 of them. The cell is what the characters
+    // reach; a font with a fixed number of rows takes the largest vertical em whose characters
+    // fit them, and the rows left over go above.
+    const int em = em_of_points(points);
+    int em_y = tall ? std::max(4, static_cast<int>(std::lround(em * 5.0 / 12.0))) : em;
     face.size(em, em_y);
-    const int height = std::max(rows, face.ascender() + face.descender());
-    const int descent = face.descender();
-    const int ascent = height - descent;
+    Extent ink = ink_extent(face);
+    if (rows > 0) {
+        for (em_y = rows, face.size(em, em_y), ink = ink_extent(face);
+             em_y > 4 && ink.rows() > rows;) {
+            face.size(em, --em_y);
+            ink = ink_extent(face);
+        }
+    }
+    const int height = std::max(rows, ink.rows());
+    const int ascent = height - ink.below;
     std::vector<int> widths;
     std::vector<Dots> glyphs;
     for (int c = 32; c <= 126; ++c) {
@@ -290,7 +306,7 @@ int main(int argc, char** argv) {
         if (mode == "gft" && (argc == 7 || argc == 8)) {
             const std::string disp = argv[6];
             const int rows = argc == 8 ? std::atoi(argv[7]) : 0;
-            return make_gft(argv[2], argv[3], argv[4], std::atoi(argv[5]), disp == "C", rows);
+            return make_gft(argv[2], argv[3], argv[4], std::atof(argv[5]), disp == "C", rows);
         }
         if (mode == "builtin" && argc == 4) {
             return make_builtin(argv[2], argv[3]);
