@@ -12,9 +12,9 @@ function(qrv_add_library name)
 endfunction()
 
 # qrv_add_test(NAME SOURCES t.cpp [LIBS dep ...]) - a GoogleTest executable run by ctest.
-# Not built in the fuzz tree.
+# Only where QRV_BUILD_TESTS is on.
 function(qrv_add_test name)
-    if(QRV_FUZZ)
+    if(NOT QRV_BUILD_TESTS)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -29,8 +29,11 @@ endfunction()
 # qrv_add_fuzzer(NAME SOURCES f.cpp [LIBS dep ...])
 # The source defines LLVMFuzzerTestOneInput. In the fuzz tree it becomes a libFuzzer binary in
 # build-fuzz/fuzz/; in the other trees it is linked with a replay driver and ctest runs it over
-# its seed corpus tests/fuzz/corpus/NAME/ (the regression cases).
+# its seed corpus tests/fuzz/corpus/NAME/ (the regression cases); a tree without tests has none.
 function(qrv_add_fuzzer name)
+    if(NOT QRV_FUZZ AND NOT QRV_BUILD_TESTS)
+        return()
+    endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -47,9 +50,10 @@ function(qrv_add_fuzzer name)
     endif()
 endfunction()
 
-# qrv_add_program(NAME SOURCES main.cpp [LIBS dep ...]) - a suite program, built into suite/.
+# qrv_add_program(NAME SOURCES main.cpp [LIBS dep ...]) - a suite program, built into suite/ and
+# by the target qrv_suite.
 function(qrv_add_program name)
-    if(QRV_FUZZ)
+    if(NOT QRV_BUILD_PROGRAMS)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -57,14 +61,11 @@ function(qrv_add_program name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QRV_SUITE_DIR})
+    add_dependencies(qrv_suite ${name})
 endfunction()
 
-# qrv_add_present_subdirectories(a b c) - adds each listed sub-folder that has a CMakeLists.txt.
-# Lets several modules of one folder land independently.
-function(qrv_add_present_subdirectories)
-    foreach(sub IN LISTS ARGN)
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
-            add_subdirectory(${sub})
-        endif()
-    endforeach()
+# qrv_add_suite_files(TARGET) - a target that makes files of the suite directory, built by the
+# target qrv_suite.
+function(qrv_add_suite_files target)
+    add_dependencies(qrv_suite ${target})
 endfunction()

@@ -1,5 +1,6 @@
 #include "lib/startup/program_dirs.h"
 
+#include "lib/path/path_search.h"
 #include "lib/store/store.h"
 #include "lib/trap/trap.h"
 #include "lib/trap/ui_hooks.h"
@@ -9,20 +10,10 @@
 #include "platform/dos/dos_find.h"
 #include "platform/dos/dos_path.h"
 
-#if __has_include("lib/path/path_search.h")
-#include "lib/path/path_search.h"
-#define QRV_STARTUP_HAS_PATH_SEARCH 1
-#endif
-
 #include <cctype>
 #include <cstdlib>
 
 namespace qrv {
-
-#ifndef QRV_STARTUP_HAS_PATH_SEARCH
-// Until the path-search module is part of the build, the program directory lives here.
-// g_program_dir and g_drive_flags are the path-search module's.
-#endif
 
 namespace {
 
@@ -52,16 +43,12 @@ bool is_drive_path(const std::string& p) {
 
 // What the data file search does when no search is set: the template search of the library.
 std::optional<std::string> default_data_search(std::string& last_tried) {
-#ifdef QRV_STARTUP_HAS_PATH_SEARCH
     std::string out;
     if (path_search(out, "data.qrv", "", "QECABW", nullptr)) {
         last_tried = out;
         return out;
     }
     last_tried = out;
-#else
-    last_tried.clear();
-#endif
     return std::nullopt;
 }
 

@@ -10,15 +10,11 @@
 #include "lib/trap/fpe.h"
 #include "lib/trap/trap.h"
 #include "lib/window/message_box.h"
+#include "lib/window/ui_install.h"
 #include "lib/window/window.h"
 #include "lib/window/window_text.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_exec.h"
-
-#if __has_include("lib/window/ui_install.h")
-#include "lib/window/ui_install.h"
-#define QRV_STARTUP_HAS_UI_INSTALL 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +54,7 @@ void lib_screen_init() {
     g_config.colour_screen = 0;
     scr_default_colours(g_config, g_mono != 0);
     g_cursor_shape = g_mono ? 0x0309 : 0x0105;
-#ifdef QRV_STARTUP_HAS_UI_INSTALL
     win_install_ui_hooks();
-#endif
     if (win_alloc_save(&g_msg_window) != WIN_OK) {
         vid_clear_screen(0x07);
         const std::uint8_t type = g_msg_window.type;

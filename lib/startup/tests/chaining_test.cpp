@@ -87,7 +87,6 @@ TEST_F(Chaining, HardDiskStartCreatesVorand) {
     EXPECT_EQ(r.report.at("drive_flags").back(), '2'); // started from a hard disk, first C:
 }
 
-#if __has_include("lib/path/path_search.h")
 // The data file is looked for along "QECABW": here W, the current directory of a hard-disk start.
 TEST_F(Chaining, DataFileFoundThroughTheTemplate) {
     std::filesystem::create_directories(drives.c() + "/WORK");
@@ -100,7 +99,6 @@ TEST_F(Chaining, DataFileFoundThroughTheTemplate) {
     EXPECT_EQ(std::filesystem::file_size(drives.c() + "/WORK/DATA.QRV"), 880u);
     EXPECT_EQ(std::filesystem::file_size(drives.c() + "/WORK/DATA.BAK"), 7u);
 }
-#endif
 
 TEST_F(Chaining, ScreenIsClearedWithTheAttributeFoundUnlessTheShellStartedUs) {
     std::filesystem::create_directories(drives.c() + "/DATA");
