@@ -177,7 +177,7 @@ TEST(TxtFormat, FunctionCallsInPlace) {
     EXPECT_EQ(n, 10);
     EXPECT_EQ(log, "on@0 off@10");
 
-    // The documented row: the first function runs, the centred text, the second function.
+    // A bold title row: the first function runs, the centred text, the second function.
     log.clear();
     txt_sprintf(out, "%!%=80s%!", FmtFn{[&] { log += "bold on;"; }}, "Title",
                 FmtFn{[&] { log += "bold off;" + std::to_string(out.size()); }});

@@ -98,7 +98,7 @@ TEST(PrinterDescriptor, BuiltInDescriptor) {
     EXPECT_EQ(non_zero, 11u) << "everything else is 0";
 }
 
-TEST(DriverImage, BuildsTheSpecifiedLayout) {
+TEST(DriverImage, HeadDescriptorAndDescriptionAtTheirOffsets) {
     const auto bytes = build_driver_image(sample_driver("escp9", "x=1"));
     ASSERT_GE(bytes.size(), kImageHeadSize + kDescriptionSize);
     EXPECT_EQ(bytes[0], 0xE9);
