@@ -62,6 +62,8 @@ const PicturePlacement kCapitol = tpl("CAPITOL.GIF", 600, 2900, 4200, 5000);
 const PicturePlacement kBullet = tpl("BULLET.GIF", 0, 0, 0, 0);
 const PicturePlacement kMoney = tpl("MONEY.GIF", 1000, 4300, 4300, 5800);
 const PicturePlacement kLogo = tpl("LOGO.GIF", 3420, 970, 4720, 2170);
+// The cover's last strip: the logo and the personal block.
+constexpr int kCoverLogoStripPt = 220;
 
 PicturePlacement moved(PicturePlacement p, int x1, int y1, int x2, int y2) {
     p.x1 = static_cast<std::int16_t>(x1);
@@ -319,6 +321,13 @@ PageSpec page_spec(int page) {
     return s;
 }
 
+PagePictures page_pictures(int page) {
+    if (page == 1) {
+        return {kCoverLogoStripPt, {kLogo}};
+    }
+    return {kPageLengthPt, page_spec(page).pictures};
+}
+
 void page_compose(const PageSpec& spec) {
     lay_load_fonts({0, 0, 0}, spec.sizes);
     std::vector<PicturePlacement> work(
@@ -379,8 +388,8 @@ void page_cover() {
     lay_free_fonts();
     // Strip 3: the logo and the personal block.
     lay_load_fonts({0, 0, 0}, {10, 10, 10});
-    std::vector<PicturePlacement> work{kLogo};
-    if (lay_place_pictures(work, 220) != 0) {
+    std::vector<PicturePlacement> work = page_pictures(1).pictures;
+    if (lay_place_pictures(work, kCoverLogoStripPt) != 0) {
         return;
     }
     if (lines > 0) {

@@ -36,6 +36,14 @@ struct PageSpec {
 
 // The page of that number (2 to 16) as its composer lays it out, from the state record.
 PageSpec page_spec(int page);
+// The pictures of a page (1 to 16) as its composer places them, and the length in points of the
+// raster page they are printed on (the cover's logo shares the cover's last strip).
+struct PagePictures {
+    int length_pt = 0;
+    std::vector<PicturePlacement> pictures;
+};
+PagePictures page_pictures(int page);
+
 // The cover's personal block ("|<S|" and the lines) and the number of lines in it.
 std::string page_cover_block(int& lines);
 

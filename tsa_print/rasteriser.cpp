@@ -233,9 +233,9 @@ int Rasteriser::add_image(int x1, int y1, int x2, int y2, const qrv::gfx::Bitmap
     op.picture = picture;
     const int pic_h = picture != nullptr ? picture->height() : 1;
     const int height = std::max(1, op.y2 - op.y1 + 1);
-    const int used = rast_step_fit(op.vstep, pic_h, height);
-    // An exact factor that is a little shorter ends the picture there.
-    op.y2 = std::min(op.y2, op.y1 + used - 1);
+    // The picture's rows spread over the whole box: its last row lands on the box's last line
+    // and nothing is drawn below it.
+    rast_step_init(op.vstep, pic_h, height);
     return append(std::move(op));
 }
 

@@ -313,16 +313,34 @@ TEST_F(Fixture, TheBandSizeDoesNotChangeThePage) {
     qrv::heap_set_budget(-1);
 }
 
-TEST_F(Fixture, AnImageNearTwiceItsHeightUsesTheExactFactor) {
-    Rasteriser r;
-    r.set_device(device(false, {kSmall}));
-    ASSERT_EQ(r.begin_page(100), RAST_OK);
-    const qrv::gfx::Bitmap b(4, 20, 16);
-    r.add_image(0, 0, 39, 429, &b); // 43 dots for 20 rows: 2 x is 7 % away
-    ASSERT_EQ(r.ops().size(), 1u);
-    EXPECT_EQ(r.ops()[0].y2 - r.ops()[0].y1 + 1, 40);
-    EXPECT_FALSE(r.ops()[0].vstep.magnify && r.ops()[0].vstep.r != 0);
-    r.end_page();
+TEST_F(Fixture, APictureFillsItsBoxToTheLastLineAndNoFurther) {
+    // Box heights at and near exact factors of the picture's 20 rows: the last
+    // (black) row must end on the box's last line whatever the factor.
+    for (const int box : {20, 23, 37, 43, 60}) {
+        g_calls.clear();
+        g_pass_bytes = 8 * 8;
+        Rasteriser r;
+        r.set_device(device(false, {kSmall}));
+        ASSERT_EQ(r.begin_page(100), RAST_OK);
+        qrv::gfx::Bitmap b(4, 20, 16);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                b.set(x, y, y == 19 ? 0 : 15);
+            }
+        }
+        ASSERT_EQ(r.add_fill(2, 0x8000, nullptr), RAST_OK);
+        ASSERT_EQ(r.add_image(0, 20, 39, 20 + box * 10 - 1, &b), RAST_OK);
+        ASSERT_EQ(r.print_page(), RAST_OK);
+        r.end_page();
+        const auto rows = page(r, false);
+        int last_black = -1;
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            if (rows[y][0] == 0) {
+                last_black = static_cast<int>(y);
+            }
+        }
+        EXPECT_EQ(last_black, 2 + box - 1) << "box of " << box << " lines";
+    }
 }
 
 TEST_F(Fixture, TextLinesAlignAndScaleGlyphs) {
