@@ -6,21 +6,28 @@ void PlainText::reset() {
     wide_ = false;
     margin_ = 0;
     at_line_start_ = true;
+    after_cr_ = false;
 }
 
 void PlainText::blanks(int n) {
     for (int i = 0; i < n; ++i) {
-        write_(' ');
+        write(' ');
     }
 }
 
 void PlainText::put(std::uint8_t ch) {
-    if (ch == '\n' || ch == '\f') {
-        if (!at_line_start_) {
-            write_('\r');
-            at_line_start_ = true;
+    if (ch == '\n') {
+        // Every line ends in carriage return and line feed, an empty one too.
+        if (!after_cr_) {
+            write('\r');
         }
-        write_(ch);
+        write('\n');
+        at_line_start_ = true;
+        return;
+    }
+    if (ch == '\f') {
+        carriage_return();
+        write(ch);
         return;
     }
     if (ch == '\r') {
@@ -31,20 +38,19 @@ void PlainText::put(std::uint8_t ch) {
         blanks(margin_);
         at_line_start_ = false;
     }
-    write_(ch);
+    write(ch);
     if (ch >= ' ' && wide_) {
-        write_(' ');
+        write(' ');
     }
 }
 
 void PlainText::newline() {
-    write_('\n');
-    carriage_return();
+    put('\n');
 }
 
 void PlainText::carriage_return() {
     if (!at_line_start_) {
-        write_('\r');
+        write('\r');
         at_line_start_ = true;
     }
 }
@@ -53,6 +59,11 @@ void PlainText::tab(int column) {
     carriage_return();
     blanks(margin_ + (column > 0 ? column : 0));
     at_line_start_ = false;
+}
+
+void PlainText::write(std::uint8_t byte) {
+    write_(byte);
+    after_cr_ = byte == '\r';
 }
 
 } // namespace qrv::printers

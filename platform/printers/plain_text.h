@@ -1,7 +1,7 @@
 // Plain text printing: the left margin, double-width spacing and the line-start rule shared by
-// the built-in driver and the loadable plain text engine. Every text line leaves it as margin
-// blanks, the text (spaced out in wide mode), carriage return and line feed; repeated carriage
-// returns collapse into one.
+// the built-in driver and the loadable plain text engine. Every line leaves it as margin blanks,
+// the text (spaced out in wide mode), carriage return and line feed, an empty line as carriage
+// return and line feed alone; repeated carriage returns collapse into one.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ public:
 
     void reset();              // wide off, margin 0, at line start
     void put(std::uint8_t ch); // one character of text
-    void newline();            // line feed, then carriage return unless at line start
+    void newline();            // ends the line: carriage return (once) and line feed
     void carriage_return();    // carriage return unless at line start
     void tab(int column);      // to a column past the margin on a fresh line
     void set_margin(int columns) { margin_ = columns < 0 ? 0 : columns; }
@@ -27,11 +27,13 @@ public:
 
 private:
     void blanks(int n);
+    void write(std::uint8_t byte);
 
     Writer write_;
     bool wide_ = false;
     int margin_ = 0;
     bool at_line_start_ = true;
+    bool after_cr_ = false; // the last byte written was a carriage return
 };
 
 } // namespace qrv::printers

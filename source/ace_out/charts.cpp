@@ -484,6 +484,13 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     const int sw = cell != 0 ? 30 * hres / cell - 2 : 0;
     const int x1 = spread * dots_per_ten;
     const int x2 = a > 0 ? (a + 1) * dots_per_ten : 0;
+    // Where a label starts: a character cell after the swatch that starts at `swatch`.
+    const auto label_at = [&](int swatch) { return swatch + sw + 2 + dots_per_ten; };
+    // The second swatch of a row, after the longest first label (at the pitch in force) and the
+    // spread.
+    const int text_cpi10 = std::max<int>(g_prn_desc.cpi10[condensed ? 2 : 0], 1);
+    const int longest_first = (a * 10 * hres + text_cpi10 - 1) / text_cpi10;
+    const int second_at = std::max(x1 + sw + 2 + x2 + x1, label_at(x1) + longest_first + x1);
     for (std::size_t i = 0; i < entries.size(); i += 2) {
         const ChartSeries* first = entries[i];
         const ChartSeries* second = i + 1 < entries.size() ? entries[i + 1] : nullptr;
@@ -513,15 +520,27 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
             };
             swatch(first);
             if (second) {
-                e.pos += x2 + x1;
+                e.pos = second_at;
                 swatch(second);
             }
             e.send(e.pos);
         }
         prn_call(PRN_CR);
         prn_call(PRN_COLOUR, 0);
-        out_printf("%*p %-*s%s", spread + 4, a + spread + 4, first->Label,
-                   second ? second->Label : "");
+        if (e.graphics) {
+            // Each label is placed in dots like its swatch, one character cell after it, so
+            // that the pitch of the text cannot slide it under a swatch.
+            prn_call(PRN_GFX_SKIP, label_at(x1));
+            out_printf("%s", first->Label);
+            if (second) {
+                prn_call(PRN_CR);
+                prn_call(PRN_GFX_SKIP, label_at(second_at));
+                out_printf("%s", second->Label);
+            }
+        } else {
+            out_printf("%*p %-*s%s", spread + 4, a + spread + 4, first->Label,
+                       second ? second->Label : "");
+        }
         prn_call(PRN_GFX_END);
         out_newlines(1);
     }

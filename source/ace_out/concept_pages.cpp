@@ -55,6 +55,14 @@ void amount_line(const char* format, const std::string& label, const std::string
     out_newlines(new_lines);
 }
 
+// A line of the case summary: 10 blanks, the business side in 36 columns, 5 blanks and the
+// executive side, cut at the 80th column and without trailing blanks.
+void summary_line(const std::string& left, const std::string& right) {
+    std::string line = txt_format("%10p %-36.36s%5p %.29s", left, right);
+    line.erase(line.find_last_not_of(' ') + 1);
+    out_println("%s", line);
+}
+
 void sum_rule(int n) {
     out_spaces(16);
     page_rule(n);
@@ -576,8 +584,7 @@ void page_case_header(int at_retirement) {
         {at_retirement != 0 ? "After-Tax Cost at Retirement" : "", e},
     };
     for (const auto& row : rows) {
-        out_spaces(10);
-        out_println("%-36s%5p %-30s", row[0], row[1]);
+        summary_line(row[0], row[1]);
     }
 }
 
@@ -622,8 +629,7 @@ void page_benefit_columns() {
          ltc ? ltc_premium_text() : ""},
     };
     for (const auto& row : rows) {
-        out_spaces(10);
-        out_println("%-36s%5p %-30s", dis ? row[0] : "", ltc ? row[1] : "");
+        summary_line(dis ? row[0] : "", ltc ? row[1] : "");
     }
     prn_bold_off();
 }
@@ -652,7 +658,7 @@ void page_benefit_block() {
             "Monthly Salary Continuation Benefit",
             txt_format("Maximum Monthly Benefit $%,ld ", d.MonthlyBenefit),
             txt_format("Potential Total Benefit $%,ld ", potential_total_benefit()),
-            txt_format("Wait: 60 Days  Benefits to Age %d", d.BenefitToAge)};
+            txt_format("Wait: %d Days  Benefits to Age %d", d.WaitingDays, d.BenefitToAge)};
         for (const std::string& l : lines) {
             bold_at(20, as_format(l), 1);
         }
@@ -669,15 +675,15 @@ void page_case_summary() {
 }
 
 std::string page_premium_mode_text() {
-    switch (g_case.ltc.Block.PremiumMode) {
-    case 1:
-        return "Annual";
+    switch (g_case.ltc.Block.payments_per_year()) {
     case 2:
         return "Semiannual";
     case 4:
         return "Quarterly";
-    default:
+    case 12:
         return "Monthly";
+    default:
+        return "Annual";
     }
 }
 

@@ -33,8 +33,7 @@ double rate(std::int16_t bracket) {
 } // namespace
 
 std::int32_t plan_annual_ltc_premium(const PlanCase& c) {
-    const std::int64_t payments = std::max<std::int16_t>(c.ltc.Block.PremiumMode, 1);
-    return num_round_long(static_cast<double>(payments * c.ltc.Block.PremiumCents) * 0.01);
+    return num_round_long(static_cast<double>(c.ltc.Block.annual_premium_cents()) * 0.01);
 }
 
 std::int32_t plan_annual_disability_premium(const PlanCase& c) {

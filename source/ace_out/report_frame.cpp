@@ -149,6 +149,8 @@ void page_footer() {
         out_newlines(1);
     }
     out_printf("%s", company_line());
+    // The next page starts at normal pitch, as it does after a page without a footer.
+    prn_set_pitch(0);
     out_end_page();
 }
 
@@ -265,13 +267,14 @@ void page_rule(int n) {
     if (rpt_lpt1_graphics()) {
         prn_gfx_begin();
         if (n >= 0) {
-            const std::int32_t cpi10 = std::max<int>(g_prn_desc.cpi10[2], 1);
+            // The rule underlines text at normal pitch: n of its characters.
+            const std::int32_t cpi10 = std::max<int>(g_prn_desc.cpi10[0], 1);
             const std::int32_t d =
                 (static_cast<std::int32_t>(n) * g_prn_desc.hres * 100 / (cpi10) + 5) / 10;
             prn_gfx_rule_dots(d, 4);
         }
         prn_gfx_end();
-        prn_set_pitch(2);
+        prn_set_pitch(0);
         return;
     }
     if (n >= 0) {

@@ -43,6 +43,7 @@ std::int16_t page_benefit_flags();
 void page_bullet();
 // Null-ended list of lines: the first after the bullet, the others indented by indent + 2.
 void page_bullet_list(const char* const* lines, int indent);
+// A rule under n characters of normal-pitch text; normal pitch afterwards.
 void page_rule(int n);
 
 struct ReportItem {

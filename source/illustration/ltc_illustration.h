@@ -31,9 +31,14 @@ struct LtcBlock {
     std::int32_t Field116 = 0;
     std::array<std::uint8_t, 16> Reserved120{};
 
-    // PremiumMode x PremiumCents, in cents (64 bits: the product of two stored values).
+    // Payments a year: PremiumMode when it is 1, 2, 4 or 12; any other mode counts as one
+    // (annual) payment, in the list, the plan calculation and the printed pages alike.
+    std::int16_t payments_per_year() const {
+        return PremiumMode == 2 || PremiumMode == 4 || PremiumMode == 12 ? PremiumMode : 1;
+    }
+    // Payments a year x PremiumCents, in cents (64 bits: the product of two stored values).
     std::int64_t annual_premium_cents() const {
-        return static_cast<std::int64_t>(PremiumMode) * PremiumCents;
+        return static_cast<std::int64_t>(payments_per_year()) * PremiumCents;
     }
     bool operator==(const LtcBlock&) const = default;
 };

@@ -47,7 +47,7 @@ TEST(BuiltInDriver, ResetEndsWideAndMarginAndGraphicsEndEndsWide) {
     EXPECT_EQ(prn_tab(2), 0);
     type("E");
     EXPECT_EQ(prn_newline(), 0);
-    EXPECT_EQ(f.out.all(), "   A B\r\n   C\nD\r  E\n\r");
+    EXPECT_EQ(f.out.all(), "   A B\r\n   C\r\nD\r  E\r\n");
 }
 
 TEST(BuiltInDriver, AnswersMinusOneToEverythingButPlainText) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,30 +49,26 @@ bool ghostscript_on_path() {
     }
 }
 
-std::optional<std::vector<PageImage>>
-render_postscript(std::string_view job, std::string_view device, int dpi, std::string* log) {
-    static int renders = 0;
+namespace {
+
+// Runs Ghostscript on the job in a directory of its own: `output` names the file(s) it writes
+// there. False when it fails; `read` reads what it wrote before the directory goes.
+template <typename Read>
+bool run_ghostscript(std::string_view job, const std::string& args, const std::string& output,
+                     std::string* log, Read read) {
+    static int runs = 0;
     const fs::path dir = fs::temp_directory_path() /
-                         ("qrv_gs_" + std::to_string(::getpid()) + "_" + std::to_string(++renders));
+                         ("qrv_gs_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path ps = dir / "job.ps";
     std::ofstream(ps, std::ios::binary).write(job.data(), static_cast<std::streamsize>(job.size()));
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + std::string(device) +
-                            " -r" + std::to_string(dpi) +
-                            " '-sOutputFile=" + (dir / "p%d.png").string() + "' '" + ps.string() +
+    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE " + args +
+                            " '-sOutputFile=" + (dir / output).string() + "' '" + ps.string() +
                             "' >'" + (dir / "gs.log").string() + "' 2>&1";
-    const bool ran = std::system(cmd.c_str()) == 0;
-    std::optional<std::vector<PageImage>> sheets;
-    if (ran) {
-        sheets.emplace();
-        for (int n = 1; fs::exists(dir / ("p" + std::to_string(n) + ".png")); ++n) {
-            sheets->push_back(read_png((dir / ("p" + std::to_string(n) + ".png")).string()));
-            if (sheets->back().rgb.empty()) {
-                sheets.reset();
-                break;
-            }
-        }
+    bool ok = std::system(cmd.c_str()) == 0;
+    if (ok) {
+        ok = read(dir);
     }
     if (log != nullptr) {
         std::ifstream in(dir / "gs.log");
@@ -80,6 +77,86 @@ render_postscript(std::string_view job, std::string_view device, int dpi, std::s
         *log = s.str();
     }
     fs::remove_all(dir);
+    return ok;
+}
+
+// The value of attribute `name` in an element of the text extraction.
+std::string attribute(const std::string& line, const std::string& name) {
+    const std::string key = name + "=\"";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t from = at + key.size();
+    const std::size_t to = line.find('"', from);
+    return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+std::string unescape(std::string s) {
+    static const std::pair<const char*, char> kEntities[] = {
+        {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+    for (const auto& [entity, ch] : kEntities) {
+        for (std::size_t at = s.find(entity); at != std::string::npos;
+             at = s.find(entity, at + 1)) {
+            s.replace(at, std::string_view(entity).size(), 1, ch);
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+std::optional<std::vector<PlacedText>> postscript_text(std::string_view job, std::string* log) {
+    std::vector<PlacedText> runs;
+    const bool ok = run_ghostscript(job, "-sDEVICE=txtwrite -dTextFormat=0", "text.xml", log,
+                                    [&](const fs::path& dir) {
+                                        std::ifstream in(dir / "text.xml");
+                                        int sheet = -1;
+                                        for (std::string line; std::getline(in, line);) {
+                                            if (line.starts_with("<page")) {
+                                                ++sheet;
+                                            } else if (line.starts_with("<span")) {
+                                                PlacedText t;
+                                                t.sheet = std::max(sheet, 0);
+                                                std::istringstream box(attribute(line, "bbox"));
+                                                box >> t.x0 >> t.y0 >> t.x1 >> t.y1;
+                                                t.size = std::atof(attribute(line, "size").c_str());
+                                                runs.push_back(t);
+                                            } else if (line.starts_with("<char") && !runs.empty()) {
+                                                std::istringstream box(attribute(line, "bbox"));
+                                                double x0 = 0;
+                                                double x1 = 0;
+                                                double y = 0;
+                                                box >> x0 >> y >> x1;
+                                                runs.back().chars.emplace_back(x0, x1);
+                                                runs.back().text += unescape(attribute(line, "c"));
+                                            }
+                                        }
+                                        return sheet >= 0;
+                                    });
+    if (!ok) {
+        return std::nullopt;
+    }
+    return runs;
+}
+
+std::optional<std::vector<PageImage>>
+render_postscript(std::string_view job, std::string_view device, int dpi, std::string* log) {
+    std::vector<PageImage> sheets;
+    const bool ok = run_ghostscript(
+        job, "-sDEVICE=" + std::string(device) + " -r" + std::to_string(dpi), "p%d.png", log,
+        [&](const fs::path& dir) {
+            for (int n = 1; fs::exists(dir / ("p" + std::to_string(n) + ".png")); ++n) {
+                sheets.push_back(read_png((dir / ("p" + std::to_string(n) + ".png")).string()));
+                if (sheets.back().rgb.empty()) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    if (!ok) {
+        return std::nullopt;
+    }
     return sheets;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/printers/recording_engine.h"
@@ -42,5 +43,21 @@ bool ghostscript_on_path();
 std::optional<std::vector<PageImage>> render_postscript(std::string_view job,
                                                         std::string_view device, int dpi,
                                                         std::string* log = nullptr);
+
+// A run of text Ghostscript placed on a sheet: its box in points from the sheet's top left
+// corner (the baseline is y1), the font size in points, the text, and each character's left and
+// right edge.
+struct PlacedText {
+    int sheet = 0; // from 0
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double size = 0;
+    std::string text;
+    std::vector<std::pair<double, double>> chars;
+};
+
+// The text of a PostScript job as Ghostscript's text extraction places it, sheet by sheet in
+// the order it was shown. Nothing when Ghostscript fails.
+std::optional<std::vector<PlacedText>> postscript_text(std::string_view job,
+                                                       std::string* log = nullptr);
 
 } // namespace qrv::printers::test

@@ -130,6 +130,15 @@ std::string printed_text(const std::string& calls) {
     return text;
 }
 
+// The recording engine's lines for a text sent character by character.
+std::string puts_of(std::string_view text) {
+    std::string lines;
+    for (const char ch : text) {
+        lines += "PUTC " + std::to_string(static_cast<unsigned char>(ch)) + " = 0\n";
+    }
+    return lines;
+}
+
 qrv::PrinterDescriptor bit_image_printer() {
     qrv::PrinterDescriptor d{};
     const std::string_view name = "RECORD";
@@ -244,13 +253,22 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
 TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
     const std::string calls = print(PAGE_PRE_RETIREMENT_GRAPH);
     const std::string text = printed_text(calls);
-    // Longest labels 24 and 30: 6 columns of spread, the first label padded to 24 + 6 + 4.
-    const std::string row1 = std::string(10, ' ') + "Insurance Death Benefit" +
-                             std::string(11, ' ') + "Insurance Cash Surrender Value";
-    const std::string row2 = std::string(10, ' ') + "Executive After Tax Cost" +
-                             std::string(10, ' ') + "Business After Tax Cost";
-    EXPECT_NE(text.find(row1), std::string::npos) << text;
-    EXPECT_NE(text.find(row2), std::string::npos);
+    // Longest labels 24 and 30: 6 columns of spread (72 dots at 12 a column) before the first
+    // swatch (34 dots and two edges: 3 columns); each label starts a column after its swatch, at
+    // 72 + 36 + 12. The second swatch follows the first label's 25 columns and the spread: at
+    // 72 + 36 + 300 + 72 = 480, its label at 480 + 36 + 12.
+    struct Row {
+        const char* first;
+        const char* second;
+    };
+    for (const Row& r : {Row{"Insurance Death Benefit", "Insurance Cash Surrender Value"},
+                         Row{"Executive After Tax Cost", "Business After Tax Cost"}}) {
+        const std::size_t first = calls.find("GFX_SKIP 120 = 0\n" + puts_of(r.first));
+        EXPECT_NE(first, std::string::npos) << r.first << "\n" << calls;
+        EXPECT_NE(calls.find("GFX_SKIP 528 = 0\n" + puts_of(r.second), first), std::string::npos)
+            << r.second;
+    }
+    EXPECT_LT(text.find("Insurance Death Benefit"), text.find("Executive After Tax Cost"));
     const auto img = first_page();
     int axis_x = 0;
     EXPECT_GE(longest_run(img, true, axis_x), 320);

@@ -31,9 +31,9 @@ inline std::filesystem::path golden_dir() {
     return std::filesystem::path(source != nullptr ? source : ".") / "source/ace_out/tests/golden";
 }
 
-// Loads the demo case into g_case and runs the computing step of a pass. False when the demo
-// files are missing.
-inline bool load_demo_case() {
+// Loads the demo case into g_case, with the policies to include, and runs the computing step of
+// a pass. False when the demo files are missing.
+inline bool load_demo_case(std::int16_t policies = POLICIES_ALL) {
     g_case = PlanCase{};
     g_policy_ledger = qrv::PolicyLedger{};
     if (!qrv::ill_load_by_extension(demo_dir() + "DEMO.ILX", g_case.life, qrv::Messages::Silent)) {
@@ -48,7 +48,7 @@ inline bool load_demo_case() {
     }
     g_case.life.FileName.set("DEMO");
     g_case.BusinessName.set("Demo Manufacturing Co.");
-    g_case.Policies = POLICIES_ALL;
+    g_case.Policies = policies;
     // What the agent enters on the Setup form.
     g_case.RetirementAge = 65;
     g_case.YearsToIllustrate = 40;

@@ -2,6 +2,8 @@
 // against its golden text; the frame of the whole report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "source/ace_out/plan_ledger.h"
@@ -148,6 +150,99 @@ TEST_F(ReportPages, ScreenOutputSkipsTheGraphsAndTheCover) {
     EXPECT_EQ(shown_text.find("Insurance Death Benefit"), std::string::npos);
     EXPECT_EQ(shown_text.find("The ACE Plan"), std::string::npos) << shown_text;
     EXPECT_EQ(qrv::g_config.output_dest, qrv::OUT_DEST_SCREEN);
+}
+
+// The demo case with other policies and switches, as agents print it.
+struct DemoVariant {
+    const char* name;
+    std::int16_t policies;
+    std::int16_t page_numbers;
+    std::int16_t cover;
+};
+const DemoVariant kVariants[] = {
+    {"all policies, page numbers", POLICIES_ALL, 1, COVER_TEXT},
+    {"all policies, no page numbers", POLICIES_ALL, 0, COVER_QUOTATION},
+    {"disability only", POLICIES_LIFE_DISABILITY, 1, COVER_TEXT},
+    {"long-term care only", POLICIES_LIFE_LTC, 0, COVER_TEXT},
+    {"life only", POLICIES_LIFE, 1, COVER_QUOTATION},
+};
+
+TEST_F(ReportPages, EveryLineFitsTheLineAndEndsInReturnAndLineFeed) {
+    for (const DemoVariant& v : kVariants) {
+        ASSERT_TRUE(load_demo_case(v.policies));
+        g_case.PageNumbers = v.page_numbers;
+        g_case.CoverType = v.cover;
+        const std::string text = print(kAllPrintedPages);
+        ASSERT_FALSE(text.empty()) << v.name;
+        std::size_t from = 0;
+        int line = 1;
+        for (std::size_t lf = text.find('\n'); lf != std::string::npos;
+             from = lf + 1, lf = text.find('\n', from), ++line) {
+            std::string_view l(text.data() + from, lf - from);
+            EXPECT_TRUE(l.ends_with('\r')) << v.name << ", line " << line << ": " << l;
+            // A form feed ends a page; carriage returns end the line or overprint it.
+            for (std::size_t at = 0; at <= l.size();) {
+                const std::size_t end = std::min(l.find_first_of("\r\f", at), l.size());
+                EXPECT_LE(end - at, 80u) << v.name << ", line " << line << ": " << l;
+                at = end + 1;
+            }
+        }
+        EXPECT_GT(line, 300) << v.name;
+    }
+}
+
+TEST_F(ReportPages, TheWaitingPeriodIsThePolicys) {
+    for (const std::int16_t wait : {90, 30, 180}) {
+        ASSERT_TRUE(load_demo_case(POLICIES_LIFE_DISABILITY));
+        qrv::DisabilityBlock b = g_case.disability.block();
+        b.WaitingDays = wait;
+        g_case.disability.set_block(b);
+        const std::string text = print(PAGE_PRE_RETIREMENT_LEDGER | PAGE_RETIREMENT_LEDGER);
+        const std::string want = "Wait: " + std::to_string(wait) + " Days  Benefits to Age 65";
+        // Once in the case summary of the pre-retirement ledger, once in the retirement
+        // ledger's heading.
+        std::size_t count = 0;
+        for (std::size_t at = text.find(want); at != std::string::npos;
+             at = text.find(want, at + 1)) {
+            ++count;
+        }
+        EXPECT_GE(count, 2u) << wait << ":\n" << text;
+        EXPECT_EQ(text.find("Wait: 60"), std::string::npos) << wait;
+    }
+}
+
+// An LTC premium mode other than 1, 2, 4 and 12 counts as one annual payment: in the premium the
+// plan charges, the premium the list shows and the mode the pages print.
+TEST_F(ReportPages, OddLtcPremiumModesAreOneAnnualPayment) {
+    struct Mode {
+        std::int16_t mode;
+        std::int16_t payments;
+        const char* text;
+    };
+    for (const Mode& m : std::vector<Mode>{{0, 1, "Annual"},
+                                           {1, 1, "Annual"},
+                                           {2, 2, "Semiannual"},
+                                           {3, 1, "Annual"},
+                                           {4, 4, "Quarterly"},
+                                           {12, 12, "Monthly"},
+                                           {13, 1, "Annual"},
+                                           {-12, 1, "Annual"}}) {
+        ASSERT_TRUE(load_demo_case(POLICIES_LIFE_LTC));
+        g_case.ltc.Block.PremiumMode = m.mode;
+        g_case.ltc.Block.PremiumCents = 18745;
+        EXPECT_EQ(g_case.ltc.Block.payments_per_year(), m.payments) << m.mode;
+        EXPECT_EQ(g_case.ltc.Block.annual_premium_cents(), m.payments * 18745) << m.mode;
+        EXPECT_EQ(plan_annual_ltc_premium(g_case), (m.payments * 18745 + 50) / 100) << m.mode;
+        const std::string text = print(PAGE_RETIREMENT_LEDGER);
+        EXPECT_NE(text.find(std::string(m.text) + " Premium:  $187.45"), std::string::npos)
+            << m.mode << ":\n"
+            << text;
+        // The plan ledger charges it with the life premium in the first year.
+        plan_build_ledger();
+        EXPECT_EQ(g_plan_ledger.at(PLC_EXECUTIVE_PREMIUMS, 0),
+                  g_policy_ledger[1].Premium + (m.payments * 18745 + 50) / 100)
+            << m.mode;
+    }
 }
 
 TEST_F(ReportPages, LedgerOnlyJobPrintsNothing) {
