@@ -35,114 +35,7 @@ std::int16_t add16(std::int16_t a, int b) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(a + b));
 }
 
-class Writer {
-public:
-    explicit Writer(PlanBytes& b) : b_(b) {}
-    void bytes(std::span<const std::uint8_t> s) {
-        for (std::uint8_t c : s) {
-            b_[at_++] = c;
-        }
-    }
-    void i16(std::int16_t v) {
-        const auto u = static_cast<std::uint16_t>(v);
-        b_[at_++] = static_cast<std::uint8_t>(u & 0xFF);
-        b_[at_++] = static_cast<std::uint8_t>(u >> 8);
-    }
-    void i32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) {
-            b_[at_++] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF);
-        }
-    }
-
-private:
-    PlanBytes& b_;
-    std::size_t at_ = 0;
-};
-
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
-    template <std::size_t N>
-    void bytes(std::array<std::uint8_t, N>& out) {
-        for (std::size_t i = 0; i < N; ++i, ++at_) {
-            if (at_ < b_.size()) {
-                out[i] = b_[at_];
-            }
-        }
-    }
-    void i16(std::int16_t& out) {
-        std::uint16_t u = static_cast<std::uint16_t>(out);
-        for (int i = 0; i < 2; ++i, ++at_) {
-            if (at_ < b_.size()) {
-                u = static_cast<std::uint16_t>((u & ~(0xFFu << (8 * i))) |
-                                               (static_cast<unsigned>(b_[at_]) << (8 * i)));
-            }
-        }
-        out = static_cast<std::int16_t>(u);
-    }
-    void i32(std::int32_t& out) {
-        std::uint32_t u = static_cast<std::uint32_t>(out);
-        for (int i = 0; i < 4; ++i, ++at_) {
-            if (at_ < b_.size()) {
-                u = (u & ~(0xFFu << (8 * i))) | (static_cast<std::uint32_t>(b_[at_]) << (8 * i));
-            }
-        }
-        out = static_cast<std::int32_t>(u);
-    }
-
-private:
-    std::span<const std::uint8_t> b_;
-    std::size_t at_ = 0;
-};
-
 } // namespace
-
-PlanBytes EncodePlanValues(const PlanValues& v) {
-    PlanBytes b{};
-    Writer w(b);
-    w.bytes(v.Reserved);
-    w.i16(v.RetireAge);
-    w.i16(v.RateTenths);
-    w.i16(v.CurrentAge);
-    w.i32(v.AnnualAmount);
-    w.i16(v.WhatIfYearsWaited);
-    w.i32(v.WhatIfEarlyValue);
-    w.i16(v.WhatIfLateStartAge);
-    w.i16(v.WhatIfLateYears);
-    w.i32(v.WhatIfLateValue);
-    w.i16(v.CowRateTenths);
-    w.i16(v.CowStartAge);
-    w.i16(v.CowLaterStartAge);
-    w.i32(v.CowAmount);
-    w.i32(v.CowCapitalNow);
-    w.i32(v.CowCapitalLater);
-    w.i32(v.CowCost);
-    w.bytes(v.Reserved2);
-    return b;
-}
-
-void DecodePlanValues(std::span<const std::uint8_t> bytes, PlanValues& v) {
-    Reader r(bytes.first(std::min(bytes.size(), kPlanValuesSize)));
-    r.bytes(v.Reserved);
-    r.i16(v.RetireAge);
-    r.i16(v.RateTenths);
-    r.i16(v.CurrentAge);
-    r.i32(v.AnnualAmount);
-    r.i16(v.WhatIfYearsWaited);
-    r.i32(v.WhatIfEarlyValue);
-    r.i16(v.WhatIfLateStartAge);
-    r.i16(v.WhatIfLateYears);
-    r.i32(v.WhatIfLateValue);
-    r.i16(v.CowRateTenths);
-    r.i16(v.CowStartAge);
-    r.i16(v.CowLaterStartAge);
-    r.i32(v.CowAmount);
-    r.i32(v.CowCapitalNow);
-    r.i32(v.CowCapitalLater);
-    r.i32(v.CowCost);
-    r.bytes(v.Reserved2);
-}
 
 PlanValues DefaultPlanValues() {
     PlanValues v;
@@ -217,33 +110,13 @@ int LoadPlanValuesFrom(const std::string& dos_path, PlanValues& v) {
         v = DefaultPlanValues();
         return 1;
     }
-    std::array<std::uint8_t, kPlanValuesSize> buf{};
-    std::size_t got = 0;
-    while (got < buf.size()) {
-        const long n = f.read(buf.data() + got, buf.size() - got);
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
+    qrv::ReadPlanValues(f, v);
     f.close();
-    DecodePlanValues(std::span(buf.data(), got), v);
     return 1;
 }
 
 int SavePlanValuesTo(const std::string& dos_path, const PlanValues& v) {
-    dos::File f = dos::open(dos_path, dos::Access::read_write);
-    if (!f) {
-        f = dos::create(dos_path);
-    }
-    if (!f) {
-        return 0;
-    }
-    const PlanBytes b = EncodePlanValues(v);
-    f.seek(0, SEEK_SET);
-    const long n = f.write(b.data(), b.size());
-    const bool closed = f.close();
-    return n == static_cast<long>(b.size()) && closed ? 1 : 0;
+    return qrv::WritePlanValuesFile(dos_path, v) ? 1 : 0;
 }
 
 int LoadPlanValues() {

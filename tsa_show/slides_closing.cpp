@@ -19,7 +19,11 @@ int start_program(const char* file) {
         return 0;
     }
     const std::string arg = "/EXEC=" + ProgramPath;
-    SavePlanValues();
+    if (SavePlanValues() == 0) {
+        // The values stay in memory and the show goes on: nothing is handed over unsaved.
+        ShowMessageBox("Unable to save TSAX.QRV.");
+        return 0;
+    }
     dos::run_exit_routines();
     dos::exec(file, {file, arg});
     // The program file is there but cannot be started; the show's objects may already be gone

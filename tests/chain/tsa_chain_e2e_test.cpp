@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/video/png_writer.h"
+#include "source/tsa_values/tsax_values.h"
 #include "tsa_show/plan_values.h"
 
 #include <cstdlib>
@@ -31,8 +32,8 @@ void write_file(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-std::string bytes_of(const kdwtsa::PlanValues& v) {
-    const kdwtsa::PlanBytes b = kdwtsa::EncodePlanValues(v);
+std::string bytes_of(const qrv::PlanValues& v) {
+    const qrv::PlanBytes b = qrv::EncodePlanValues(v);
     return std::string(b.begin(), b.end());
 }
 
@@ -176,7 +177,7 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     EXPECT_TRUE(png("cow_again") == png("cow_typed"));
 
     // The show wrote the typed values and their results; nobody else changed the file.
-    kdwtsa::PlanValues expected = kdwtsa::DefaultPlanValues();
+    qrv::PlanValues expected = kdwtsa::DefaultPlanValues();
     expected.CowAmount = 3000;
     expected.CowRateTenths = 85;
     kdwtsa::CalcCostOfWaiting(expected);

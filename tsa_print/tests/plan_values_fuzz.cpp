@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tsaxprnt;
     const std::span<const std::uint8_t> bytes(data, size);
     PlanFields plan;
-    copy_plan_fields(bytes.first(std::min(size, kPlanValuesSize)), plan);
+    qrv::DecodePlanValues(bytes, plan);
     PrintState state;
     if (decode_print_state(bytes, state)) {
         const PrintStateBytes back = encode_print_state(state);

@@ -46,7 +46,7 @@ std::array<std::uint8_t, 67> sample_values_file() {
 TEST(PlanFields, EveryFieldComesFromItsOffset) {
     const auto file = sample_values_file();
     PlanFields p;
-    EXPECT_EQ(copy_plan_fields(file, p), 16);
+    EXPECT_EQ(qrv::DecodePlanValues(file, p), kPlanValuesSize);
     EXPECT_EQ(p.RetireAge, 65);
     EXPECT_EQ(p.RateTenths, 70);
     EXPECT_EQ(p.CurrentAge, 38);
@@ -65,23 +65,27 @@ TEST(PlanFields, EveryFieldComesFromItsOffset) {
     EXPECT_EQ(p.CowCost, 30193);
 }
 
-TEST(PlanFields, AShortImageGivesOnlyTheFieldsItHoldsWhole) {
+TEST(PlanFields, AShortImageReplacesOnlyTheBytesItHolds) {
     const auto file = sample_values_file();
     struct Case {
         std::size_t length;
-        int fields;
+        std::int16_t retire_age;
+        std::int32_t annual_amount;
+        std::int32_t cow_cost;
     };
-    const Case cases[] = {{0, 0}, {15, 0}, {16, 0}, {17, 1}, {22, 3}, {25, 4}, {60, 15}, {61, 16}};
+    // A field cut by the end takes the bytes present and keeps its own beyond them.
+    const Case cases[] = {{0, 11, 12, 13},      {15, 11, 12, 13},   {16, 65, 12, 13},
+                          {22, 65, 208, 13},    {25, 65, 2000, 13}, {58, 65, 2000, 241},
+                          {61, 65, 2000, 30193}};
     for (const Case& c : cases) {
         PlanFields p;
         p.RetireAge = 11;
         p.AnnualAmount = 12;
         p.CowCost = 13;
-        EXPECT_EQ(copy_plan_fields(std::span(file.data(), c.length), p), c.fields) << c.length;
-        EXPECT_EQ(p.RetireAge, c.length >= 17 ? 65 : 11) << c.length;
-        // A field cut by the end of the file keeps its value.
-        EXPECT_EQ(p.AnnualAmount, c.length >= 25 ? 2000 : 12) << c.length;
-        EXPECT_EQ(p.CowCost, c.length >= 61 ? 30193 : 13) << c.length;
+        EXPECT_EQ(qrv::DecodePlanValues(std::span(file.data(), c.length), p), c.length);
+        EXPECT_EQ(p.RetireAge, c.retire_age) << c.length;
+        EXPECT_EQ(p.AnnualAmount, c.annual_amount) << c.length;
+        EXPECT_EQ(p.CowCost, c.cow_cost) << c.length;
     }
 }
 
@@ -90,7 +94,9 @@ TEST(PrintStateRecord, RoundTripKeepsTheHeaderAndPutsTheFieldsAtTheirOffsets) {
     for (std::size_t i = 0; i < s.header.size(); ++i) {
         s.header[i] = static_cast<std::uint8_t>(i + 1);
     }
-    copy_plan_fields(sample_values_file(), s.plan);
+    const auto file = sample_values_file();
+    qrv::DecodePlanValues(std::span(file).first(kPlanFieldsEnd), s.plan);
+    s.plan.Reserved = {};
     s.MainField = 1;
     s.PageMask = 0x1234;
     s.MaskWord = 0xBEEF;
@@ -110,7 +116,6 @@ TEST(PrintStateRecord, RoundTripKeepsTheHeaderAndPutsTheFieldsAtTheirOffsets) {
     EXPECT_EQ(b[65], 0xEF);
     EXPECT_EQ(b[66], 0xBE);
     // The plan bytes of the record are those of the values file.
-    const auto file = sample_values_file();
     for (std::size_t i = kPlanFieldsFirst; i < kPlanFieldsEnd; ++i) {
         EXPECT_EQ(b[i], file[i]) << i;
     }
@@ -156,7 +161,6 @@ TEST(ValuesFile, MissingShortAndWhole) {
     r = read_plan_file(t.dir / "TSAX.QRV", p);
     EXPECT_EQ(r.result, PlanFileResult::short_file);
     EXPECT_EQ(r.bytes, 30u);
-    EXPECT_EQ(r.fields, 5); // the sixth field ends at byte 31
     EXPECT_EQ(p.RetireAge, 65);
     EXPECT_EQ(p.CowCost, 5);
 
@@ -167,7 +171,6 @@ TEST(ValuesFile, MissingShortAndWhole) {
     }
     r = read_plan_file(t.dir / "TSAX.QRV", p);
     EXPECT_EQ(r.result, PlanFileResult::read);
-    EXPECT_EQ(r.fields, 16);
     EXPECT_EQ(p.CowCost, 30193);
 }
 
