@@ -20,7 +20,7 @@ class AllowanceCalc {
 public:
     explicit AllowanceCalc(const AllowanceRecord& record);
 
-    std::int32_t includable_comp() const { return ic_; }
+    std::int32_t ea_includable_comp() const { return ic_; }
     std::int32_t ea_calc_standard() const;
     std::int32_t ea_calc_election_a(std::int32_t limit) const;
     std::int32_t ea_calc_election_b(std::int32_t limit) const;

@@ -61,9 +61,9 @@ TEST(AllowanceCalc, WorkedCases) {
 TEST(AllowanceCalc, IncludableCompensationTruncates) {
     AllowanceRecord r;
     r.Compensation = 1999;
-    EXPECT_EQ(AllowanceCalc(r).includable_comp(), 19);
+    EXPECT_EQ(AllowanceCalc(r).ea_includable_comp(), 19);
     r.Compensation = -1999;
-    EXPECT_EQ(AllowanceCalc(r).includable_comp(), -19);
+    EXPECT_EQ(AllowanceCalc(r).ea_includable_comp(), -19);
 }
 
 TEST(AllowanceCalc, CatchupLimit) {

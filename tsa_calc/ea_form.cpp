@@ -412,8 +412,15 @@ int ea_new_client_prompt() {
     return 1;
 }
 
+const EaHelpTopic EA_HELP_TOPICS[] = {{&EA_FORM, "Entering Prospect Data"}, {nullptr, nullptr}};
+
 const char* ea_help_topic() {
-    return g_cur_form == &EA_FORM ? "Entering Prospect Data" : "";
+    for (const EaHelpTopic* t = EA_HELP_TOPICS; t->form != nullptr; ++t) {
+        if (t->form == g_cur_form) {
+            return t->topic;
+        }
+    }
+    return "";
 }
 
 void ea_form_keys() {

@@ -45,6 +45,13 @@ int ea_enable_catchup();
 void ea_recompute();
 
 int ea_new_client_prompt();
+// The help topic of each form, ended by a null form; ea_help_topic finds the current form's
+// (empty when it has none).
+struct EaHelpTopic {
+    const qrv::FormDef* form;
+    const char* topic;
+};
+extern const EaHelpTopic EA_HELP_TOPICS[];
 const char* ea_help_topic();
 
 // The pop-up pick list field: items of `width` characters, shown at row, column (negative:

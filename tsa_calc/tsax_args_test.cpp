@@ -29,7 +29,7 @@ protected:
 TEST_F(ArgsFile, LinesComeBeforeTheCommandLineAndTheFileIsDeleted) {
     write("/EXEC=C:\\KDWTSA.EXE\r\n/EXEARGS=/A\r\n");
     const qrv::ExecRequest r = run({"@args.lst", "/EXEARGS=B"});
-    EXPECT_EQ(r.target, "C:\\KDWTSA.EXE");
+    EXPECT_EQ(r.ExecPath, "C:\\KDWTSA.EXE");
     EXPECT_EQ(r.values, (std::vector<std::string>{"/A", "B"}));
     EXPECT_FALSE(fs::exists(file_));
 }
@@ -67,12 +67,12 @@ TEST_F(ArgsFile, FullSlotsLeaveNoRoomForTheCommandLine) {
         text += "/X=" + std::to_string(i) + "\n";
     }
     write(text);
-    EXPECT_EQ(run({"@ARGS.LST", "/EXEC=P.EXE"}).target, "");
+    EXPECT_EQ(run({"@ARGS.LST", "/EXEC=P.EXE"}).ExecPath, "");
 }
 
 TEST_F(ArgsFile, MissingFileStillTakesTheCommandLine) {
     const qrv::ExecRequest r = run({"@ARGS.LST", "/EXEC=P.EXE"});
-    EXPECT_EQ(r.target, "P.EXE");
+    EXPECT_EQ(r.ExecPath, "P.EXE");
 }
 
 TEST_F(ArgsFile, OverlongLineIsSkippedNotSplit) {
@@ -93,7 +93,7 @@ TEST(Switches, OnlyTenArgumentsAndEightValuesAreTaken) {
     EXPECT_EQ(r.values.back(), "7");
 
     args.push_back("/EXEC=LATE.EXE"); // the 13th argument is past the ten slots
-    EXPECT_EQ(process_arguments(args, [](ArgSlots&) { return 0; }).target, "");
+    EXPECT_EQ(process_arguments(args, [](ArgSlots&) { return 0; }).ExecPath, "");
 }
 
 } // namespace

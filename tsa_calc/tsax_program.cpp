@@ -31,13 +31,22 @@ namespace tsax {
 
 using namespace qrv;
 
+namespace {
+
+// A record the store has just made gets the new-client defaults.
+void ea_on_record_created() {
+    ea_set_defaults(g_ea);
+}
+
+} // namespace
+
 void app_state_load(int drive, StoreFile&) {
     AllowanceBytes bytes = encode_allowance(g_ea);
     const int created = store_load_or_create(kAllowanceTag, bytes, kAllowanceTotalLength,
                                              kAllowanceSecondWord, drive);
     decode_allowance(bytes, g_ea);
     if (created == 1) {
-        ea_set_defaults(g_ea);
+        ea_on_record_created();
     }
 }
 

@@ -34,7 +34,11 @@ int table_index(int list_index) {
     return g_with_screen ? list_index : list_index + 1;
 }
 
-void dest_frame() {
+int item_count() {
+    return g_with_screen ? 7 : 6;
+}
+
+void out_dest_frame() {
     const int inner = g_dest_window.width - 2;
     const std::string title = txt_format("%p\xC4=*s", inner, " Print To ");
     win_goto(0, 1);
@@ -44,9 +48,14 @@ void dest_frame() {
         "Esc=Exit without changing selection");
 }
 
-void dest_help() {
+void show_help_box(const ScreenItem* items, int height) {
     std::uint16_t colour = g_config.colour_help_box;
-    Window box{1, 14, 8, g_with_screen ? 8 : 7, 66, &colour, nullptr, nullptr, FRAME_DOUBLE};
+    Window box{1, 14, 8, height, 66, &colour, nullptr, nullptr, FRAME_DOUBLE};
+    msg_help_box(&box, items);
+}
+
+// The help of the chooser with Screen.
+void out_dest_help() {
     static const ScreenItem with_screen[] = {
         {1, 2, "Use this menu to select the destination of your output."},
         {2, 2, "  \xFA You may view it on your screen, print it on any printer"},
@@ -54,18 +63,79 @@ void dest_help() {
         {4, 2, "    file."},
         {6, 2, "Press any key to continue."},
         {-1, 0, nullptr}};
+    show_help_box(with_screen, 8);
+}
+
+// The help of the chooser without Screen.
+void out_dest_help_print() {
     static const ScreenItem without_screen[] = {
         {1, 2, "Use this menu to select the destination of your output."},
         {2, 2, "  \xFA You may print it on any printer attached to your"},
         {3, 2, "    computer, or save the illustration in a file."},
         {5, 2, "Press any key to continue."},
         {-1, 0, nullptr}};
-    msg_help_box(&box, g_with_screen ? with_screen : without_screen);
+    show_help_box(without_screen, 7);
 }
 
-void dest_menu(bool with_screen) {
+void out_dest_draw_item(void* its, int i) {
+    const char* const* texts = static_cast<const char* const*>(its);
+    if (texts[i] != nullptr) {
+        win_puts(texts[i]);
+    }
+}
+
+// Reads the key itself: a letter moves to the next item it begins, Enter takes the item, F1
+// shows the help.
+ListAction out_dest_key(void* its, int i) {
+    const char* const* texts = static_cast<const char* const*>(its);
+    const int count = item_count();
+    KeyCode key = kbd_get_key();
+    if (key < 128) {
+        key = static_cast<KeyCode>(std::toupper(static_cast<int>(key)));
+    }
+    g_last_key = static_cast<std::uint16_t>(key);
+    if (key >= 'A' && key <= 'Z') {
+        int from = (texts[i][0] == static_cast<char>(key) && i < count - 1) ? i + 1 : 0;
+        for (int n = 0; n < count; ++n) {
+            const int j = (from + n) % count;
+            if (std::toupper(static_cast<unsigned char>(texts[j][0])) == static_cast<int>(key)) {
+                g_list_sel = j;
+                break;
+            }
+        }
+        return LIST_REDRAW;
+    }
+    if (key == KEY_ENTER) {
+        const int t = table_index(i);
+        if (t == 0) {
+            g_config.output_dest = OUT_DEST_SCREEN;
+        } else if (t == 1) {
+            g_config.output_dest = OUT_DEST_LPT1;
+        } else if (t <= 5) {
+            g_config.output_dest = OUT_DEST_NAMED;
+            config_set_text(g_config.output_name, kItems[static_cast<std::size_t>(t)]);
+        } else {
+            if (!fld_edit_output_name()) {
+                return LIST_HANDLED; // Esc in the name window: the list stays open
+            }
+            g_config.output_dest = OUT_DEST_NAMED;
+        }
+        return LIST_LEAVE;
+    }
+    if (key == KEY_F1) {
+        if (g_with_screen) {
+            out_dest_help();
+        } else {
+            out_dest_help_print();
+        }
+        return LIST_HANDLED;
+    }
+    return LIST_NAVIGATE;
+}
+
+void out_dest_menu(bool with_screen) {
     g_with_screen = with_screen;
-    const int count = with_screen ? 7 : 6;
+    const int count = item_count();
     const char* items[7] = {};
     for (int i = 0; i < count; ++i) {
         items[i] = kItems[static_cast<std::size_t>(table_index(i))];
@@ -77,7 +147,7 @@ void dest_menu(bool with_screen) {
     g_dest_window.top = g_config.display_type == DISPLAY_COLOR ? 0 : 1;
     g_dest_window.height = count + 1 + 1; // the items, the title line and the frame
     g_list_colour = g_config.colour_popup;
-    g_dest_window.on_open = dest_frame;
+    g_dest_window.on_open = out_dest_frame;
     if (const int err = win_open(&g_dest_window); err != WIN_OK) {
         win_error(err);
         return;
@@ -89,54 +159,8 @@ void dest_menu(bool with_screen) {
     list.top_row = 1;
     list.column = 1;
     list.items = items;
-    list.draw = [](void* its, int i) {
-        const char* const* texts = static_cast<const char* const*>(its);
-        if (texts[i] != nullptr) {
-            win_puts(texts[i]);
-        }
-    };
-    list.key = [count](void* its, int i) -> ListAction {
-        const char* const* texts = static_cast<const char* const*>(its);
-        KeyCode key = kbd_get_key();
-        if (key < 128) {
-            key = static_cast<KeyCode>(std::toupper(static_cast<int>(key)));
-        }
-        g_last_key = static_cast<std::uint16_t>(key);
-        if (key >= 'A' && key <= 'Z') {
-            int from = (texts[i][0] == static_cast<char>(key) && i < count - 1) ? i + 1 : 0;
-            for (int n = 0; n < count; ++n) {
-                const int j = (from + n) % count;
-                if (std::toupper(static_cast<unsigned char>(texts[j][0])) ==
-                    static_cast<int>(key)) {
-                    g_list_sel = j;
-                    break;
-                }
-            }
-            return LIST_REDRAW;
-        }
-        if (key == KEY_ENTER) {
-            const int t = table_index(i);
-            if (t == 0) {
-                g_config.output_dest = OUT_DEST_SCREEN;
-            } else if (t == 1) {
-                g_config.output_dest = OUT_DEST_LPT1;
-            } else if (t <= 5) {
-                g_config.output_dest = OUT_DEST_NAMED;
-                config_set_text(g_config.output_name, kItems[static_cast<std::size_t>(t)]);
-            } else {
-                if (!fld_edit_output_name()) {
-                    return LIST_HANDLED; // Esc in the name window: the list stays open
-                }
-                g_config.output_dest = OUT_DEST_NAMED;
-            }
-            return LIST_LEAVE;
-        }
-        if (key == KEY_F1) {
-            dest_help();
-            return LIST_HANDLED;
-        }
-        return LIST_NAVIGATE;
-    };
+    list.draw = out_dest_draw_item;
+    list.key = out_dest_key;
     list_run_sparse(&list, start);
     win_close();
     win_free(&g_dest_window);
@@ -161,11 +185,11 @@ int out_dest_index(int code, std::string_view name) {
 }
 
 void out_choose_destination() {
-    dest_menu(true);
+    out_dest_menu(true);
 }
 
 void out_choose_print_dest() {
-    dest_menu(false);
+    out_dest_menu(false);
 }
 
 std::string out_dest_printer_name(std::size_t n) {

@@ -61,7 +61,7 @@ void write_keys() {
     }
 }
 
-void frame_lines() {
+void prn_chooser_frame() {
     write_keys();
     win_goto(1, 2);
     win_puts(txt_format("%=76s", g_dir));
@@ -76,7 +76,7 @@ void frame_lines() {
     win_put_char('\xB9');
 }
 
-void show_description(PickNode* node) {
+void prn_show_description(PickNode* node) {
     const int first = g_frame.height - 1 - 3;
     for (int row : {first, first + 1}) {
         win_goto(row, 1);
@@ -104,7 +104,7 @@ void show_description(PickNode* node) {
     win_puts(cached->info2);
 }
 
-int list_text(PickNode* node) {
+int prn_list_text(PickNode* node) {
     if (!node->path) {
         return 0;
     }
@@ -121,8 +121,8 @@ std::string node_name(const PickNode* n) {
     return n->display.value_or(std::string());
 }
 
-ListAction chooser_key(void*, int index) {
-    show_description(pick_node_at(index));
+ListAction prn_chooser_key(void*, int index) {
+    prn_show_description(pick_node_at(index));
     KeyCode key = kbd_get_key();
     if (key < 128) {
         key = static_cast<KeyCode>(std::toupper(static_cast<int>(key)));
@@ -151,12 +151,12 @@ ListAction chooser_key(void*, int index) {
 
 PickDesc make_desc() {
     PickDesc d;
-    d.filter = list_text;
-    d.key = chooser_key;
+    d.filter = prn_list_text;
+    d.key = prn_chooser_key;
     d.compare = [](const PickNode* a, const PickNode* b) {
         return prn_compare_names(node_name(a), node_name(b));
     };
-    d.pre_display = frame_lines;
+    d.pre_display = prn_chooser_frame;
     d.top_row = 1;
     d.column = 2;
     d.rows = 14;
@@ -212,7 +212,7 @@ void prn_choose_driver() {
     const PickDesc desc = make_desc();
     for (;;) {
         g_other_dir = false;
-        frame_lines();
+        prn_chooser_frame();
         int code = 0;
         PickNode* chosen = pick_file(&desc, "*.QRD", g_dir, kWhat, code);
         if (g_other_dir) {

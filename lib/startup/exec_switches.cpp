@@ -35,7 +35,7 @@ ExecRequest exec_read_switches(const std::vector<std::string>& args, ExecLimits 
         }
         std::string value = arg.substr(sep + 1);
         if (names(arg, "EXEC")) {
-            request.target = std::move(value);
+            request.ExecPath = std::move(value);
         } else if (names(arg, "EXEARGS")) {
             if (request.values.size() < limits.max_values) {
                 request.values.push_back(std::move(value));
@@ -49,7 +49,7 @@ ExecRequest exec_read_switches(const std::vector<std::string>& args, ExecLimits 
 std::vector<std::string> ExecArgs(const ExecRequest& request) {
     std::vector<std::string> argv;
     argv.reserve(1 + request.values.size());
-    argv.push_back(request.target);
+    argv.push_back(request.ExecPath);
     argv.insert(argv.end(), request.values.begin(), request.values.end());
     return argv;
 }

@@ -28,15 +28,15 @@ struct ExecLimits {
 };
 
 struct ExecRequest {
-    std::string target;              // the last /EXEC= value; empty: end normally
+    std::string ExecPath;            // the last /EXEC= value; empty: end normally
     std::vector<std::string> values; // the /EXEARGS= values in command-line order
 
-    bool target_too_long() const { return target.size() > kExecPathMax; }
+    bool exec_path_too_long() const { return ExecPath.size() > kExecPathMax; }
 };
 
 ExecRequest exec_read_switches(const std::vector<std::string>& args, ExecLimits limits);
 
-// The argument vector handed to the program: the target as entry 0, then the values.
+// The argument vector handed to the program: ExecPath as entry 0, then the values.
 std::vector<std::string> ExecArgs(const ExecRequest& request);
 
 } // namespace qrv

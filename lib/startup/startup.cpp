@@ -133,16 +133,16 @@ void sys_chain(const std::string& program, const std::vector<std::string>& argv,
 }
 
 void sys_chain(const ExecRequest& request, ChainStyle style, ChainNotice notice) {
-    if (request.target_too_long()) {
+    if (request.exec_path_too_long()) {
         if (notice == ChainNotice::message_box) {
             msg_show("The program to return to has a path too long to start:",
-                     request.target.substr(0, 44).c_str(), nullptr);
+                     request.ExecPath.substr(0, 44).c_str(), nullptr);
             kbd_get_key();
             msg_close();
         }
         end_program(2);
     }
-    sys_chain(request.target, ExecArgs(request), style);
+    sys_chain(request.ExecPath, ExecArgs(request), style);
 }
 
 } // namespace qrv

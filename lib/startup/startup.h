@@ -68,7 +68,8 @@ enum class ChainNotice {
 };
 
 // Ends the program by handing over to the program a chaining request names, with ExecArgs as
-// its arguments (sys_chain above). A target longer than kExecPathMax is refused with exit code 2.
+// its arguments (sys_chain above). An ExecPath longer than kExecPathMax is refused with exit
+// code 2.
 [[noreturn]] void sys_chain(const ExecRequest& request, ChainStyle style, ChainNotice notice);
 
 } // namespace qrv

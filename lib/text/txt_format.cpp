@@ -349,9 +349,18 @@ int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtA
     return count;
 }
 
+namespace {
+
+// The sink of txt_sprintf: each character appended to the text.
+FmtPut txt_sprintf_putc(std::string& out) {
+    return [&out](char c) { out.push_back(c); };
+}
+
+} // namespace
+
 int txt_vsprintf(std::string& out, std::string_view format, std::span<const FmtArg> args) {
     out.clear();
-    return txt_vformat([&out](char c) { out.push_back(c); }, format, args);
+    return txt_vformat(txt_sprintf_putc(out), format, args);
 }
 
 int txt_vsnprintf(char* buf, std::size_t size, std::string_view format,

@@ -45,7 +45,7 @@ TEST(ExecSwitches, TheConventionOfTheSuite) {
     for (const Case& c : cases) {
         const ExecRequest r = exec_read_switches(c.args, kWide);
         const std::string label = c.args.empty() ? "(none)" : c.args.front();
-        EXPECT_EQ(r.target, c.target) << label;
+        EXPECT_EQ(r.ExecPath, c.target) << label;
         EXPECT_EQ(r.values, c.values) << label;
     }
 }
@@ -67,7 +67,7 @@ TEST(ExecSwitches, LimitsOfEachProgram) {
         args.push_back("/EXEC=PAST.EXE");
         args.push_back("/EXEARGS=PAST");
         const ExecRequest r = exec_read_switches(args, c.limits);
-        EXPECT_EQ(r.target, "LAST.EXE") << c.limits.max_arguments;
+        EXPECT_EQ(r.ExecPath, "LAST.EXE") << c.limits.max_arguments;
         ASSERT_EQ(r.values.size(), c.values_kept) << c.limits.max_arguments;
         EXPECT_EQ(r.values.front(), "0");
         EXPECT_EQ(r.values.back(), std::to_string(c.values_kept - 1));
@@ -77,14 +77,14 @@ TEST(ExecSwitches, LimitsOfEachProgram) {
 TEST(ExecSwitches, PathLengthAndTheArgumentVector) {
     const std::string longest = "C:\\" + std::string(kExecPathMax - 3, 'A');
     const ExecRequest fits = exec_read_switches({"/EXEC=" + longest, "/EXEARGS=V"}, kWide);
-    EXPECT_FALSE(fits.target_too_long());
+    EXPECT_FALSE(fits.exec_path_too_long());
     EXPECT_EQ(ExecArgs(fits), (std::vector<std::string>{longest, "V"}));
 
     const ExecRequest over = exec_read_switches({"/EXEC=" + longest + "B"}, kWide);
-    EXPECT_TRUE(over.target_too_long());
+    EXPECT_TRUE(over.exec_path_too_long());
     // A later switch that fits wins again.
     EXPECT_FALSE(
-        exec_read_switches({"/EXEC=" + longest + "B", "/EXEC=OK.EXE"}, kWide).target_too_long());
+        exec_read_switches({"/EXEC=" + longest + "B", "/EXEC=OK.EXE"}, kWide).exec_path_too_long());
     EXPECT_EQ(ExecArgs(ExecRequest{}), std::vector<std::string>{""});
 }
 
