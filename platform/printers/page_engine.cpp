@@ -16,6 +16,19 @@ std::array<std::uint8_t, 3> ribbon_rgb(int code) {
             static_cast<std::uint8_t>(yellow ? 0 : 255)};
 }
 
+int ribbon_mix(unsigned pass_codes) {
+    if ((pass_codes & 1U) != 0) {
+        return 0;
+    }
+    int inks = 0;
+    for (int code = 1; code < 8; ++code) {
+        if ((pass_codes >> code & 1U) != 0) {
+            inks |= code;
+        }
+    }
+    return inks == 0 ? -1 : inks;
+}
+
 std::array<std::uint8_t, 3> raster_rgb(int index) {
     static constexpr std::uint8_t table[16][3] = {
         {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -28,7 +41,9 @@ std::array<std::uint8_t, 3> raster_rgb(int index) {
 
 PageEngine::PageEngine(const EngineSetup& setup, PrinterRawPut out)
     : Engine(setup, std::move(out)) {
-    band_.assign(static_cast<std::size_t>(std::max(setup_.line_dots, 0)), 0);
+    for (auto& layer : band_) {
+        layer.assign(static_cast<std::size_t>(std::max(setup_.line_dots, 0)), 0);
+    }
     top_ = kTopMargin;
 }
 
@@ -80,13 +95,52 @@ void PageEngine::flush_band() {
         return;
     }
     ensure_page();
-    BitBand band;
-    band.x = line_left() + band_first_ * dot_width();
-    band.top = top_;
-    band.colour = style_.colour;
-    band.columns.assign(band_.begin() + band_first_, band_.begin() + band_last_ + 1);
-    draw_band(band);
-    std::fill(band_.begin() + band_first_, band_.begin() + band_last_ + 1, 0);
+    const auto first = static_cast<std::size_t>(band_first_);
+    const auto count = static_cast<std::size_t>(band_last_ - band_first_ + 1);
+    // One band per colour the dots show once the passes are combined.
+    std::array<BitBand, 8> mixes;
+    std::array<bool, 8> used{};
+    for (int code = 0; code < 8; ++code) {
+        BitBand& band = mixes[static_cast<std::size_t>(code)];
+        band.x = line_left() + band_first_ * dot_width();
+        band.top = top_;
+        band.colour = code;
+        band.columns.assign(count, 0);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int row = 0; row < 8; ++row) {
+            const auto bit = static_cast<std::uint8_t>(0x80 >> row);
+            unsigned passes = 0;
+            for (std::size_t code = 0; code < 8; ++code) {
+                passes |= (band_[code][first + i] & bit) != 0 ? 1U << code : 0U;
+            }
+            const int mix = ribbon_mix(passes);
+            if (mix >= 0) {
+                mixes[static_cast<std::size_t>(mix)].columns[i] |= bit;
+                used[static_cast<std::size_t>(mix)] = true;
+            }
+        }
+    }
+    for (std::size_t code = 0; code < 8; ++code) {
+        if (used[code]) {
+            BitBand& band = mixes[code];
+            const auto lead =
+                static_cast<std::size_t>(std::find_if(band.columns.begin(), band.columns.end(),
+                                                      [](std::uint8_t b) { return b != 0; }) -
+                                         band.columns.begin());
+            const auto trail =
+                static_cast<std::size_t>(std::find_if(band.columns.rbegin(), band.columns.rend(),
+                                                      [](std::uint8_t b) { return b != 0; }) -
+                                         band.columns.rbegin());
+            band.columns.erase(band.columns.end() - static_cast<std::ptrdiff_t>(trail),
+                               band.columns.end());
+            band.columns.erase(band.columns.begin(),
+                               band.columns.begin() + static_cast<std::ptrdiff_t>(lead));
+            band.x += static_cast<long>(lead) * dot_width();
+            draw_band(band);
+        }
+        std::fill_n(band_[code].begin() + static_cast<std::ptrdiff_t>(first), count, 0);
+    }
     band_first_ = -1;
     band_last_ = -1;
 }
@@ -125,7 +179,6 @@ void PageEngine::put_char(std::uint8_t ch) {
     if (ch < ' ') {
         return; // no other control codes reach the page
     }
-    flush_band();
     start_line_output(false);
     const long advance = char_advance(style_);
     const long line_height = eight_lpi_ ? 900 : 1200;
@@ -146,7 +199,7 @@ void PageEngine::put_char(std::uint8_t ch) {
 }
 
 void PageEngine::carriage_return() {
-    flush();
+    flush_text(); // the passes of a line stay together until the line ends
     x_ = 0;
     at_line_start_ = true;
 }
@@ -205,10 +258,11 @@ void PageEngine::gfx_columns(int count, const std::uint8_t* bytes, std::uint8_t 
     for (int i = 0; i < count; ++i) {
         const long col = first + i;
         const std::uint8_t byte = bytes != nullptr ? bytes[i] : fill;
-        if (col < 0 || col >= static_cast<long>(band_.size()) || byte == 0) {
+        std::vector<std::uint8_t>& layer = band_[static_cast<std::size_t>(style_.colour & 7)];
+        if (col < 0 || col >= static_cast<long>(layer.size()) || byte == 0) {
             continue;
         }
-        band_[static_cast<std::size_t>(col)] |= byte;
+        layer[static_cast<std::size_t>(col)] |= byte;
         band_first_ =
             band_first_ < 0 ? static_cast<int>(col) : std::min(band_first_, static_cast<int>(col));
         band_last_ = std::max(band_last_, static_cast<int>(col));
@@ -316,7 +370,7 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
         if (!setup_.colour) {
             return -1;
         }
-        flush();
+        flush_text();
         style_.colour = a.n & 7;
         return 0;
     case PRN_PALETTE:
@@ -356,6 +410,7 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
         if (!raster) {
             return -1;
         }
+        flush();
         carriage_return();
         raster_mode_ = std::clamp(a.n, 0, static_cast<int>(setup_.modes.size()) - 1);
         return 0;

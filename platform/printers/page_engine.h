@@ -47,8 +47,13 @@ struct BitBand {
 };
 
 // RGB of a colour code of the bit-image passes: 0 black; otherwise bit 0 magenta, bit 1 cyan
-// and bit 2 yellow ink (6 green, 3 violet, 5 red).
+// and bit 2 yellow ink (6 green, 3 violet, 5 red; 7, all three inks, is black).
 std::array<std::uint8_t, 3> ribbon_rgb(int code);
+// The colour code a dot shows when it is struck in the passes of `pass_codes` (bit c set: set in
+// the pass of code c), as inks overprint on a colour ribbon: the black pass covers everything,
+// otherwise the inks of the passes add up (green over violet is all three inks: black); -1 for
+// a dot of no pass.
+int ribbon_mix(unsigned pass_codes);
 // RGB of a 4-bit raster colour in the standard 16-colour palette (0 black, 15 white).
 std::array<std::uint8_t, 3> raster_rgb(int index);
 
@@ -106,7 +111,9 @@ private:
     long top_ = 0; // top of the current line, from the top of the page
 
     TextRun run_;
-    std::vector<std::uint8_t> band_;
+    // The current line's bit-image columns, one layer per colour code: the passes of a line are
+    // combined when the line is finished.
+    std::array<std::vector<std::uint8_t>, 8> band_;
     int band_first_ = -1;
     int band_last_ = -1;
     int raster_mode_ = -1;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "platform/printers/page_engine.h"
+
 #include "platform/printers/tests/page_pictures.h"
 #include "platform/printers/tests/sample_job.h"
 
@@ -138,6 +143,109 @@ TEST(PostScriptEngine, GhostscriptShowsEachMarkWhereItBelongs) {
     EXPECT_GT(box(p2, 190, 14, 300, 26, is_dark), 1000);
     EXPECT_EQ(box(p2, 70, 14, 180, 26, is_dark), 0);
     EXPECT_EQ(box(p2, 190, 29, 300, 56, is_dark), 0);
+}
+
+} // namespace
+} // namespace qrv::printers::test
+
+namespace qrv::printers::test {
+namespace {
+
+// The colour passes of one chart band as a colour ribbon prints them: which passes strike a dot
+// and the colour the dot shows. Each case is one column of its own, passes in the charts' order.
+struct PassCase {
+    std::vector<int> passes;
+    std::array<std::uint8_t, 3> rgb;
+};
+const std::vector<PassCase>& pass_cases() {
+    static const std::vector<PassCase> cases = {
+        {{6}, {0, 255, 0}},        // green
+        {{3}, {0, 0, 255}},        // violet
+        {{5}, {255, 0, 0}},        // red
+        {{0}, {0, 0, 0}},          // black
+        {{1}, {255, 0, 255}},      // magenta alone
+        {{2}, {0, 255, 255}},      // cyan alone
+        {{4}, {255, 255, 0}},      // yellow alone
+        {{1, 2}, {0, 0, 255}},     // magenta over cyan: violet
+        {{2, 4}, {0, 255, 0}},     // cyan over yellow: green
+        {{6, 3}, {0, 0, 0}},       // green over violet: all three inks
+        {{6, 5}, {0, 0, 0}},       // the surrender-value area (4 / 4)
+        {{3, 5}, {0, 0, 0}},       // the set dots of the executive's bars (1 / 5)
+        {{6, 0}, {0, 0, 0}},       // the black pass covers the colours
+        {{5, 5}, {255, 0, 0}},     // one colour struck twice
+        {{6, 3, 5, 0}, {0, 0, 0}}, // every pass
+    };
+    return cases;
+}
+
+// A colour printer's line with one 8-dot column per case, every 24 dots.
+void print_pass_cases(Captured& c) {
+    c.call(PRN_BEGIN_SESSION);
+    c.call(PRN_GFX_BEGIN);
+    for (int code : {6, 3, 5, 0, 1, 2, 4}) {
+        ASSERT_EQ(c.call(PRN_COLOUR, code), 0);
+        const std::uint8_t full = 0xFF;
+        int column = 0;
+        for (const PassCase& k : pass_cases()) {
+            if (std::find(k.passes.begin(), k.passes.end(), code) != k.passes.end()) {
+                c.call(PRN_GFX_SKIP, column);
+                c.call(PRN_GFX_BYTES, 1, 0, &full);
+                c.call(PRN_CR);
+            }
+            column += 24;
+        }
+    }
+    c.call(PRN_GFX_END);
+    c.text("\n");
+    c.call(PRN_END_DOC);
+}
+
+TEST(ColourPasses, MixCodes) {
+    EXPECT_EQ(ribbon_mix(0), -1);
+    for (const PassCase& k : pass_cases()) {
+        unsigned set = 0;
+        for (int code : k.passes) {
+            set |= 1U << code;
+        }
+        const int mix = ribbon_mix(set);
+        ASSERT_GE(mix, 0);
+        EXPECT_EQ(ribbon_rgb(mix), k.rgb) << "passes " << testing::PrintToString(k.passes);
+    }
+}
+
+TEST(ColourPasses, RecorderAndPostScriptShowTheMixOfEveryDot) {
+    Captured rec = capture(kEngineRecorder, ps_setup());
+    print_pass_cases(rec);
+    const auto& pages = static_cast<RecordingEngine&>(*rec.engine).pages();
+    ASSERT_EQ(pages.size(), 1u);
+    std::optional<std::vector<PageImage>> sheets;
+    Captured ps = capture(kEnginePostScript, ps_setup());
+    print_pass_cases(ps);
+    if (ghostscript_on_path()) {
+        std::string log;
+        // At 120 x 72 dots per inch a dot is 0.6 x 1 points: 360 dpi makes it 3 x 5 pixels.
+        sheets = render_postscript(ps.str(), "png16m", 360, &log);
+        ASSERT_TRUE(sheets && sheets->size() == 1) << log;
+    }
+    // The line's first band: 8 dots from the top margin (a sixth of an inch), dots from the
+    // left edge of the 960-dot line, centred on the sheet.
+    const long left = (kPageWidth - 960L * (kUnitsPerInch / 120)) / 2;
+    for (std::size_t i = 0; i < pass_cases().size(); ++i) {
+        const PassCase& k = pass_cases()[i];
+        const long x = left + static_cast<long>(24 * i) * (kUnitsPerInch / 120) + 30;
+        const long y = kTopMargin + 4 * (kUnitsPerInch / 72);
+        const PageImage& page = pages.front();
+        EXPECT_EQ(page.at(static_cast<int>(x * 120 / kUnitsPerInch),
+                          static_cast<int>(y * 72 / kUnitsPerInch)),
+                  k.rgb)
+            << "recorder, passes " << testing::PrintToString(k.passes);
+        if (sheets) {
+            EXPECT_EQ(sheets->front().at(static_cast<int>(x * 360 / kUnitsPerInch),
+                                         static_cast<int>(y * 360 / kUnitsPerInch)),
+                      k.rgb)
+                << "PostScript, passes " << testing::PrintToString(k.passes);
+        }
+    }
 }
 
 } // namespace
