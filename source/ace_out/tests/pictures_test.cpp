@@ -4,7 +4,11 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "lib/output/tests/output_fixture.h"
@@ -92,6 +96,62 @@ TEST(GphPicture, BandsHoldTheDotsOfColourZero) {
                 ASSERT_EQ(b & unused, 0);
             }
         }
+    }
+}
+
+// The cover picture as it prints, dot for dot: its caption, the lowest rows with dots, is letters
+// (no run of dots wider than a letter's stroke) with blank rows between it and the drawing above
+// and between it and the picture's bottom edge.
+TEST(GphPicture, CoverCaptionStandsClear) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string path = std::string(suite != nullptr ? suite : "build/suite") + "/KDW_QT.GPH";
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "the pictures are not there";
+    }
+    int err = 0;
+    GifFileType* g = DGifOpenFileName(path.c_str(), &err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(DGifSlurp(g), GIF_OK);
+    const SavedImage& image = g->SavedImages[0];
+    const int width = image.ImageDesc.Width;
+    const int height = image.ImageDesc.Height;
+    // Per row: the number of runs of dots (colour 0) and the longest one.
+    std::vector<int> runs(static_cast<std::size_t>(height), 0);
+    std::vector<int> longest(static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        int run = 0;
+        for (int x = 0; x <= width; ++x) {
+            const bool dot = x < width && image.RasterBits[y * width + x] == 0;
+            if (dot) {
+                ++run;
+            } else if (run > 0) {
+                ++runs[static_cast<std::size_t>(y)];
+                longest[static_cast<std::size_t>(y)] =
+                    std::max(longest[static_cast<std::size_t>(y)], run);
+                run = 0;
+            }
+        }
+    }
+    DGifCloseFile(g, &err);
+    int bottom = height - 1;
+    while (bottom >= 0 && runs[static_cast<std::size_t>(bottom)] == 0) {
+        --bottom;
+    }
+    ASSERT_GT(bottom, 0) << "an empty picture";
+    int top = bottom;
+    while (top > 0 && runs[static_cast<std::size_t>(top - 1)] > 0) {
+        --top;
+    }
+    EXPECT_GE(height - 1 - bottom, 2) << "the caption reaches the bottom edge";
+    EXPECT_GE(bottom - top + 1, 5) << "letters at least five dots high";
+    EXPECT_LE(bottom - top + 1, 10) << "the caption runs into the drawing";
+    for (int y = top; y <= bottom; ++y) {
+        EXPECT_LE(longest[static_cast<std::size_t>(y)], 12) << "row " << y << " is covered";
+    }
+    // "ASSURED CAREER EARNINGS": 21 letters, one run of dots or more each.
+    EXPECT_GE(*std::max_element(runs.begin() + top, runs.begin() + bottom + 1), 21);
+    for (int y = std::max(top - 3, 0); y < top; ++y) {
+        EXPECT_EQ(runs[static_cast<std::size_t>(y)], 0) << "no blank rows above the caption";
     }
 }
 
