@@ -47,7 +47,13 @@ std::string resolve(const std::string& dos_path) {
 }
 
 // How an error treats the data file.
-enum class Fate { backup_from_200, keep };
+enum class Fate { backup_if_damaged, keep };
+
+// The codes that mean the file was found damaged; it is then kept as the backup. Every other
+// code (a write, a commit or an open that failed) leaves DATA.QRV as it was on disk.
+bool code_means_damaged(int code) {
+    return (code >= 204 && code <= 207) || (code >= 303 && code <= 305);
+}
 
 [[noreturn]] void store_fail(int code, Fate fate);
 
@@ -133,15 +139,16 @@ bool first_record_sound(StoreFile& f) {
     return header.total == kClientConfigSize && header.tag_view() == kClientConfigTag;
 }
 
-std::string backup_host_path() {
-    return resolve(g_data_dir + std::string(kStoreBackupName));
-}
-
-// Renames the data file to DATA.BAK (replacing an older backup). The file must be closed.
+// Renames the data file to DATA.BAK; an existing DATA.BAK first becomes DATA.BA1 (replacing an
+// older DATA.BA1), so that two damaged files in a row never cost the earlier backup. The file
+// must be closed.
 bool backup_data_file() {
     const std::string from = resolve(g_store_path);
-    const std::string to = backup_host_path();
-    if (from.empty() || to.empty() || !store_host_exists(from))
+    const std::string to = resolve(g_data_dir + std::string(kStoreBackupName));
+    const std::string older = resolve(g_data_dir + std::string(kStoreOlderBackupName));
+    if (from.empty() || to.empty() || older.empty() || !store_host_exists(from))
+        return false;
+    if (store_host_exists(to) && !store_host_replace(to, older))
         return false;
     return store_host_replace(from, to);
 }
@@ -173,11 +180,12 @@ void show_error_box(int code, bool backed_up) {
     ui_get_key();
 }
 
-// The error box for codes from 100: the file is closed (and from 200 kept as DATA.BAK), the
-// program ends with exit code 3.
+// The error box for codes from 100: the file is closed (and when found damaged kept as
+// DATA.BAK), the program ends with exit code 3.
 [[noreturn]] void store_fail(int code, Fate fate) {
     g_store_handle.close();
-    const bool backed_up = code > 199 && fate == Fate::backup_from_200 && backup_data_file();
+    const bool backed_up =
+        fate == Fate::backup_if_damaged && code_means_damaged(code) && backup_data_file();
     show_error_box(code, backed_up);
     rt_abort();
 }
@@ -214,7 +222,7 @@ void store_fatal(int code) {
         ui_msg_close();
         return;
     }
-    store_fail(code, Fate::backup_from_200);
+    store_fail(code, Fate::backup_if_damaged);
 }
 
 void store_create() {

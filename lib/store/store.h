@@ -1,11 +1,12 @@
 // The record store DATA.QRV: a chain of tagged records in the data directory, the shared
 // configuration first, an 11-byte terminator (u16 0, u16 0, "QRVENDF") last.
 //
-// The store never deletes a user's file: a damaged file found at start-up and the file after an
-// error from code 200 are renamed to DATA.BAK (replacing an older one) and a new file is built.
-// A file that exists but cannot be written (read-only, or locked by another running program) is
-// left alone: the error is shown and the program ends with exit code 3. Every change reaches the
-// disk whole (see store_file.h).
+// The store never deletes a user's file. A file found damaged (at start-up, or by codes 204-207
+// and 303-305) is renamed to DATA.BAK, an older DATA.BAK to DATA.BA1, and a new file is built.
+// A write that fails (a full disk: codes 201-203, 300-302, 310-311) leaves DATA.QRV as it was on
+// disk. A file that exists but cannot be written (read-only, or locked by another running
+// program) is left alone. In both cases the error is shown and the program ends with exit code
+// 3. Every change reaches the disk whole (see store_file.h).
 //
 // Error codes (store_fatal): below 100 the program goes on; from 100 the data file is closed and
 // the program ends with exit code 3.
@@ -32,6 +33,7 @@ extern StoreFile g_store_handle;
 
 inline constexpr std::string_view kStoreFileName = "DATA.QRV";
 inline constexpr std::string_view kStoreBackupName = "DATA.BAK";
+inline constexpr std::string_view kStoreOlderBackupName = "DATA.BA1";
 inline constexpr std::string_view kStoreEndTag = "QRVENDF";
 
 // The program's hooks, called while the data file is open.

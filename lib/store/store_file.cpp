@@ -92,7 +92,8 @@ StoreFile::OpenResult StoreFile::open(const std::string& host_path) {
         return (e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY) ? OpenResult::unwritable
                                                                          : OpenResult::failed;
     }
-    if (!S_ISREG(st.st_mode)) {
+    // No write bit is the DOS read-only attribute, also for root who could write it anyway.
+    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         ::close(fd);
         g_rt_errno = 13;
         return OpenResult::unwritable;

@@ -113,11 +113,15 @@ TEST_F(StoreTest, MonochromeAdapterGetsDisplayType0) {
 
 TEST_F(StoreTest, DamagedFileIsKeptAsBackupAndRebuilt) {
     const Bytes ten(10, 0xAB);
+    const Bytes older(3, 1);
+    const std::string ba1 = box.backup_file().substr(0, box.backup_file().size() - 1) + "1";
     write_host_file(box.data_file(), ten);
-    write_host_file(box.backup_file(), Bytes(3, 1)); // an older backup is replaced
+    write_host_file(box.backup_file(), older); // the older backup moves on to DATA.BA1
+    write_host_file(ba1, Bytes(2, 9));         // and replaces the oldest
     store_open();
     EXPECT_EQ(diff(box.data(), join({fresh_config(), terminator()})), "");
     EXPECT_EQ(read_host_file(box.backup_file()), ten);
+    EXPECT_EQ(read_host_file(ba1), older);
     EXPECT_EQ(box.ui.texts(), (std::vector<std::string>{"1,3:DATA.QRV was damaged and is rebuilt.",
                                                         "2,3:The old file is kept as DATA.BAK.",
                                                         "3,3:Press any key to resume operation."}));
@@ -395,7 +399,10 @@ TEST_F(StoreTest, ErrorCodesFromInjectedFailures) {
         const auto texts = box.ui.texts();
         ASSERT_EQ(texts.size(), 3u) << c.code;
         EXPECT_EQ(texts[1], "2,3:return to operating system.") << c.code;
-        const bool backup = c.code > 199 && !c.file.empty() && !c.faults.open;
+        // Only a file found damaged becomes the backup; a failed write leaves it in place.
+        const bool damaged = c.code == 204 || c.code == 205 || c.code == 206 || c.code == 207 ||
+                             c.code == 303 || c.code == 304 || c.code == 305;
+        const bool backup = damaged && !c.file.empty() && !c.faults.open;
         const std::string code_line =
             "3,3:Error code: " + std::to_string(c.code) + (backup ? "  (kept as DATA.BAK)" : "");
         EXPECT_EQ(texts[2], code_line);
@@ -421,8 +428,7 @@ TEST_F(StoreTest, CodesBelow100ReturnToTheCaller) {
 }
 
 TEST_F(StoreTest, ReadOnlyFileIsNeitherDeletedNorRebuilt) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files";
+    // Also for root, who could write it: no write bit is the read-only attribute.
     const Bytes ten(10, 0x01);
     write_host_file(box.data_file(), ten);
     ::chmod(box.data_file().c_str(), 0444);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,13 +15,21 @@ namespace dos_test {
 
 class SmallDisk {
 public:
-    explicit SmallDisk(std::size_t kilobytes) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "smalldisk.XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) {
-            why_ = std::string("mkdtemp: ") + std::strerror(errno);
-            return;
+    // On a fresh temporary directory, or on `at` (created when missing, kept afterwards).
+    explicit SmallDisk(std::size_t kilobytes, const std::filesystem::path& at = {}) {
+        if (at.empty()) {
+            std::string tmpl =
+                (std::filesystem::temp_directory_path() / "smalldisk.XXXXXX").string();
+            if (::mkdtemp(tmpl.data()) == nullptr) {
+                why_ = std::string("mkdtemp: ") + std::strerror(errno);
+                return;
+            }
+            dir_ = tmpl;
+            owned_ = true;
+        } else {
+            std::filesystem::create_directories(at);
+            dir_ = at;
         }
-        dir_ = tmpl;
         const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
         if (::mount("tmpfs", dir_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
             why_ = std::string("a small tmpfs cannot be mounted here (") + std::strerror(errno) +
@@ -33,7 +42,7 @@ public:
         if (mounted_) {
             ::umount2(dir_.c_str(), MNT_DETACH);
         }
-        if (!dir_.empty()) {
+        if (owned_) {
             std::error_code ec;
             std::filesystem::remove(dir_, ec);
         }
@@ -45,8 +54,26 @@ public:
     const std::string& why() const { return why_; }
     const std::filesystem::path& dir() const { return dir_; }
 
+    // Fills the disk to its last block with the file FILL; free() removes it again.
+    void fill() const {
+        std::FILE* f = std::fopen((dir_ / "FILL").c_str(), "wb");
+        if (f == nullptr) {
+            return;
+        }
+        const std::string block(1024, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() &&
+               std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    void free() const {
+        std::error_code ec;
+        std::filesystem::remove(dir_ / "FILL", ec);
+    }
+
 private:
     std::filesystem::path dir_;
+    bool owned_ = false;
     bool mounted_ = false;
     std::string why_;
 };

@@ -97,13 +97,7 @@ TEST(PlanValuesFile, AFullDiskKeepsTheOldValuesFile) {
     dos::reset_from_environment();
     ASSERT_TRUE(WritePlanValuesFile("E:\\TSAX.QRV", sample()));
     const std::string before = dos_test::TempTree::read(disk.dir() / "TSAX.QRV");
-    {
-        // Fill the disk to the last block.
-        std::ofstream fill(disk.dir() / "FILL", std::ios::binary);
-        const std::string block(1024, 'x');
-        while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-        }
-    }
+    disk.fill();
     PlanValues changed = sample();
     changed.RetireAge = 70;
     EXPECT_FALSE(WritePlanValuesFile("E:\\TSAX.QRV", changed));

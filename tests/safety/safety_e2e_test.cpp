@@ -1,0 +1,57 @@
+// The programs under faults from outside, run end to end: whatever happens, the agent's data on
+// disk is either the old bytes or the new ones, and a failure is never reported as a success.
+#include "platform/dos/tests/small_disk.h"
+#include "tests/support/suite_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qrv::test_support::read_file;
+using qrv::test_support::SuiteRun;
+
+// The calculator's first run (display type, printer setup left) and one participant.
+const char* const kTsaxFirstRun = "Enter Esc\n";
+const char* const kTsaxParticipant =
+    "\"45\" Enter Enter Enter Enter Enter \"20\" Enter Enter "
+    "\"50000\" Enter \"20000\" Enter \"10000\" Enter \"30000\" Enter Enter\n";
+
+TEST(FullDisk, AFailedSaveAtExitKeepsTheDataFileAndEndsWithCode3) {
+    SuiteRun run("full_disk");
+    ASSERT_TRUE(run.copy_suite());
+    const fs::path data_dir = run.drive() / "VORAND";
+    dos_test::SmallDisk disk(64, data_dir);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.why();
+    }
+    auto first = run.run("tsax", {}, std::string(kTsaxFirstRun) + kTsaxParticipant + "Esc\n");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const std::string before = read_file(data_dir / "DATA.QRV");
+    ASSERT_NE(before.find("QRV001T"), std::string::npos);
+
+    // The disk fills up; the agent changes the age and leaves.
+    disk.fill();
+    auto full =
+        run.run("tsax", {}, std::string(kTsaxFirstRun) + "\"50\" Enter Enter Esc snap:box Enter\n");
+    EXPECT_EQ(full.exit_code, 3) << full.err;
+    EXPECT_NE(run.snap("box").find("Insufficient disk space."), std::string::npos)
+        << run.snap("box");
+    EXPECT_EQ(read_file(data_dir / "DATA.QRV"), before) << "the data file changed";
+    EXPECT_FALSE(fs::exists(data_dir / "DATA.BAK")) << "a sound file was taken for damaged";
+
+    // Space again: the next start finds the agent's records, not a first run.
+    disk.free();
+    auto again = run.run("tsax", {}, std::string(kTsaxFirstRun) + "snap:form Esc\n");
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_NE(run.snap("form").find("Age..........................  45"), std::string::npos)
+        << run.snap("form");
+    const std::string after = read_file(data_dir / "DATA.QRV");
+    EXPECT_EQ(after.substr(after.find("QRV001T"), 40), before.substr(before.find("QRV001T"), 40));
+    EXPECT_FALSE(fs::exists(data_dir / "DATA.BAK"));
+}
+
+} // namespace
