@@ -10,6 +10,7 @@
 #include "lib/text/txt_format.h"
 #include "source/ace_out/concept_pages.h"
 #include "source/ace_out/plan_case.h"
+#include "source/ace_out/plan_defaults.h"
 #include "source/ace_out/plan_ledger.h"
 #include "source/ace_out/report_frame.h"
 #include "source/illustration/byte_io.h"
@@ -597,7 +598,7 @@ void chart_restore_spacing() {
 }
 
 void page_pre_retirement_graph() {
-    const int years = g_case.RetirementAge - g_case.life.Client.Age;
+    const int years = plan_pre_retirement_years();
     graph_pre_retirement_header();
     // A retirement age not above the client's age has no points to draw.
     if (years < 1) {
@@ -650,7 +651,7 @@ void page_pre_retirement_graph() {
 }
 
 void page_retirement_graph() {
-    const int n = std::min(g_case.life.Client.Age + g_case.YearsToIllustrate - g_case.RetirementAge,
+    const int n = std::min(g_case.life.Client.Age + plan_years_shown() - g_case.RetirementAge,
                            kRetirementPoints - 1);
     if (n < 1) {
         return;

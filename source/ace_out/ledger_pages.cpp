@@ -7,6 +7,7 @@
 #include "lib/text/txt_format.h"
 #include "source/ace_out/concept_pages.h"
 #include "source/ace_out/plan_case.h"
+#include "source/ace_out/plan_defaults.h"
 #include "source/ace_out/plan_ledger.h"
 #include "source/ace_out/report_frame.h"
 
@@ -169,8 +170,8 @@ void led_pre_retirement_header() {
 }
 
 void led_pre_retirement_rows() {
-    // The plan ledger has 100 years; a retirement age beyond them stops at the last.
-    const int n = std::min(g_case.RetirementAge - g_case.life.Client.Age, kPlanLedgerYears);
+    // A retirement age beyond the illustration (or past age 100) stops at its last year.
+    const int n = std::min(plan_pre_retirement_years(), kPlanLedgerYears);
     ledger_rows(0, n, true, led_pre_retirement_header);
 }
 
@@ -198,7 +199,7 @@ void led_retirement_header() {
 void led_retirement_rows() {
     // Rows before the first policy year (a retirement age below the client's) are not printed.
     const int first = std::max(g_case.RetirementAge - g_case.life.Client.Age, 0);
-    const int end = std::min<int>(g_case.YearsToIllustrate, kPlanLedgerYears);
+    const int end = std::min<int>(plan_years_shown(), kPlanLedgerYears);
     ledger_rows(first, end, false, led_retirement_header);
 }
 

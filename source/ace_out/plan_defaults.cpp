@@ -42,6 +42,30 @@ std::int16_t plan_has_ltc(const PlanCase& c) {
     return c.ltc.Block.MaximumBenefit > 0 ? 1 : 0;
 }
 
+std::int16_t plan_last_valid_row(int from_row, const PolicyLedger& ledger) {
+    for (int i = 100; i >= std::max(from_row, 0); --i) {
+        if (ledger[static_cast<std::size_t>(i)].Valid != 0) {
+            return static_cast<std::int16_t>(i);
+        }
+    }
+    return 0;
+}
+
+std::int16_t plan_default_years(const PlanCase& c, const PolicyLedger& ledger) {
+    const int last = plan_last_valid_row(c.RetirementAge - c.life.Client.Age, ledger);
+    return static_cast<std::int16_t>(std::max(0, std::min(100 - c.life.Client.Age, last)));
+}
+
+std::int16_t plan_years_shown(const PlanCase& c, const PolicyLedger& ledger) {
+    return std::min(c.YearsToIllustrate, plan_default_years(c, ledger));
+}
+
+int plan_pre_retirement_years(const PlanCase& c, const PolicyLedger& ledger) {
+    const int last =
+        std::min(100 - c.life.Client.Age, static_cast<int>(plan_last_valid_row(0, ledger)));
+    return std::max(0, std::min(c.RetirementAge - c.life.Client.Age, last));
+}
+
 std::int16_t plan_scan_policy_ledger(PlanCase& c, const PolicyLedger& ledger) {
     std::int16_t found = 0;
     for (std::size_t i = 0; i < ledger.size(); ++i) {
@@ -57,7 +81,7 @@ std::int16_t plan_scan_policy_ledger(PlanCase& c, const PolicyLedger& ledger) {
         break;
     }
     if (c.YearsToIllustrate == 0) {
-        c.YearsToIllustrate = 100;
+        c.YearsToIllustrate = plan_default_years(c, ledger);
     }
     return found;
 }
@@ -73,19 +97,12 @@ std::int16_t plan_update_benefit_flags(PlanCase& c, const PolicyLedger& ledger) 
     std::int16_t result = 0;
     // A retirement age below the client's age starts the scan at the first row, not before it.
     const int first = std::max(0, c.RetirementAge - c.life.Client.Age);
-    bool seen_valid = false;
+    if (c.YearsToIllustrate == 0) {
+        c.YearsToIllustrate = plan_default_years(c, ledger);
+    }
     for (int i = first; i <= 100; ++i) {
         const PolicyLedgerRow& r = ledger[static_cast<std::size_t>(i)];
-        if (r.Valid == 0) {
-            continue;
-        }
-        if (!seen_valid) {
-            seen_valid = true;
-            if (c.YearsToIllustrate == 0) {
-                c.YearsToIllustrate = static_cast<std::int16_t>(i - 1);
-            }
-        }
-        if (pays_out(r)) {
+        if (r.Valid != 0 && pays_out(r)) {
             result = 1;
             break;
         }
@@ -98,6 +115,13 @@ std::int16_t plan_update_benefit_flags(PlanCase& c, const PolicyLedger& ledger) 
         c.IncludeDisability = 1;
     }
     return result;
+}
+
+void plan_derive_from_life(PlanCase& c, PolicyLedger& ledger) {
+    ledger_build(c.life, &ledger, 0, c.PersonalBracket * 0.01);
+    c.HasDistributions = plan_scan_policy_ledger(c, ledger);
+    c.HasTaxableDistributions = plan_has_taxable_distributions(ledger);
+    c.HasRetirementIncome = plan_update_benefit_flags(c, ledger);
 }
 
 bool plan_client_ages_match(const PlanCase& c) {

@@ -77,13 +77,14 @@ TEST(PlanLedgerScan, FirstDistributionSetsRetirementAgeAndYears) {
         std::int16_t retirement_in, years_in;
         std::int16_t result, retirement, years;
     };
+    // The years default to the illustration's last row (55 here: age 100 for a client of 45).
     const std::vector<Case> cases = {
-        {"withdrawal in year 21", {{21, 100, 0, 0, 0}, {22, 100, 0, 0, 0}}, 0, 0, 1, 65, 100},
-        {"loan counts", {{10, 0, 5, 0, 0}}, 0, 0, 1, 54, 100},
+        {"withdrawal in year 21", {{21, 100, 0, 0, 0}, {22, 100, 0, 0, 0}}, 0, 0, 1, 65, 55},
+        {"loan counts", {{10, 0, 5, 0, 0}}, 0, 0, 1, 54, 55},
         {"dividend counts", {{3, 0, 0, 7, 0}}, 0, 40, 1, 47, 40},
-        {"age kept when set", {{21, 100, 0, 0, 0}}, 62, 0, 1, 62, 100},
-        {"negative amounts do not count", {{5, -10, -1, -3, 0}}, 0, 0, 0, 0, 100},
-        {"no distributions", {}, 0, 0, 0, 0, 100},
+        {"age kept when set", {{21, 100, 0, 0, 0}}, 62, 0, 1, 62, 55},
+        {"negative amounts do not count", {{5, -10, -1, -3, 0}}, 0, 0, 0, 0, 55},
+        {"no distributions", {}, 0, 0, 0, 0, 55},
     };
     for (const Case& t : cases) {
         PlanCase c;
@@ -94,6 +95,37 @@ TEST(PlanLedgerScan, FirstDistributionSetsRetirementAgeAndYears) {
         EXPECT_EQ(plan_scan_policy_ledger(c, l), t.result) << t.name;
         EXPECT_EQ(c.RetirementAge, t.retirement) << t.name;
         EXPECT_EQ(c.YearsToIllustrate, t.years) << t.name;
+    }
+}
+
+// The years a case illustrates by default and the most any ledger shows: the illustration's last
+// row from the retirement year on, never past age 100.
+TEST(PlanYears, NoYearPastTheIllustrationOrAge100) {
+    struct Case {
+        const char* name;
+        std::int16_t age, retirement, years;
+        int last_row; // the policy ledger's last valid row
+        std::int16_t default_years, shown;
+        int pre_retirement;
+    };
+    const std::vector<Case> cases = {
+        {"illustration to age 100", 45, 65, 55, 55, 55, 55, 20},
+        {"shorter illustration", 45, 65, 100, 40, 40, 40, 20},
+        {"client of 70 asking for 100", 70, 75, 100, 55, 30, 30, 5},
+        {"fewer years asked", 45, 65, 30, 55, 55, 30, 20},
+        {"retirement after the illustration", 45, 99, 60, 40, 0, 0, 40},
+        {"retirement before the client age", 45, 30, 20, 55, 55, 20, 0},
+        {"no illustration", 45, 65, 40, 0, 0, 0, 0},
+    };
+    for (const Case& t : cases) {
+        PlanCase c;
+        c.life.Client.Age = t.age;
+        c.RetirementAge = t.retirement;
+        c.YearsToIllustrate = t.years;
+        const PolicyLedger l = ledger_of(t.last_row, {});
+        EXPECT_EQ(plan_default_years(c, l), t.default_years) << t.name;
+        EXPECT_EQ(plan_years_shown(c, l), t.shown) << t.name;
+        EXPECT_EQ(plan_pre_retirement_years(c, l), t.pre_retirement) << t.name;
     }
 }
 
@@ -121,12 +153,12 @@ TEST(PlanBenefitFlags, RetirementIncomeFromTheRetirementYearOn) {
         std::int16_t result, years;
     };
     const std::vector<Case> cases = {
-        {"income after retirement", {{25, 100, 0, 0, 0}}, 1, 65, 0, 1, 19},
-        {"income only before retirement", {{10, 100, 0, 0, 0}}, 1, 65, 0, 0, 19},
+        {"income after retirement", {{25, 100, 0, 0, 0}}, 1, 65, 0, 1, 55},
+        {"income only before retirement", {{10, 100, 0, 0, 0}}, 1, 65, 0, 0, 55},
         {"income in the starting row", {{20, 0, 9, 0, 0}}, 1, 65, 30, 1, 30},
-        {"scan starts at first valid row", {{30, 0, 0, 4, 0}}, 24, 65, 0, 1, 23},
+        {"scan starts at first valid row", {{30, 0, 0, 4, 0}}, 24, 65, 0, 1, 55},
         // A retirement age below the client's age scans from the first row.
-        {"retirement before the client age", {{2, 1, 0, 0, 0}}, 1, 30, 0, 1, 0},
+        {"retirement before the client age", {{2, 1, 0, 0, 0}}, 1, 30, 0, 1, 55},
     };
     for (const Case& t : cases) {
         PlanCase c;

@@ -2,6 +2,11 @@
 // checklist's wrapped rows and the page break rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "source/ace_out/column_table.h"
@@ -109,10 +114,67 @@ TEST_F(LedgerRows, RetirementLedgerRunsToTheYearsIllustrated) {
     EXPECT_TRUE(r[0].starts_with(" 1 "));
 }
 
+// The policy year and age of every printed ledger row (lines that begin with two numbers).
+std::vector<std::pair<int, int>> years_and_ages(const std::string& text) {
+    std::vector<std::pair<int, int>> out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int year = 0;
+        int age = 0;
+        if (!line.empty() &&
+            (line[0] == ' ' || std::isdigit(static_cast<unsigned char>(line[0]))) &&
+            std::sscanf(line.c_str(), "%d %d", &year, &age) == 2) {
+            out.emplace_back(year, age);
+        }
+    }
+    return out;
+}
+
+// The last valid row of the policy ledger: the illustration's last year.
+int last_illustrated_year() {
+    int last = 0;
+    for (int i = 0; i <= 100; ++i) {
+        last = g_policy_ledger[static_cast<std::size_t>(i)].Valid != 0 ? i : last;
+    }
+    return last;
+}
+
+TEST_F(LedgerRows, NoLedgerRunsPastTheIllustrationOrAge100) {
+    struct Case {
+        const char* name;
+        std::int16_t age, retirement, years;
+    };
+    const Case cases[] = {
+        {"years to illustrate 100", 45, 65, 100},
+        {"a client of 70 with years to illustrate 100", 70, 75, 100},
+        {"retirement at 99", 45, 99, 100},
+    };
+    for (const Case& t : cases) {
+        g_case.life.Client.Age = t.age;
+        qrv::ledger_build(g_case.life, &g_policy_ledger, 0, g_case.PersonalBracket * 0.01);
+        g_case.RetirementAge = t.retirement;
+        g_case.YearsToIllustrate = t.years;
+        const int last = std::min(last_illustrated_year(), 100 - t.age);
+        for (const std::uint32_t page : {PAGE_PRE_RETIREMENT_LEDGER, PAGE_RETIREMENT_LEDGER}) {
+            const auto printed = years_and_ages(print(page));
+            for (const auto& [year, age] : printed) {
+                EXPECT_LE(year, last) << t.name;
+                EXPECT_LE(age, 100) << t.name;
+            }
+            if (page == PAGE_RETIREMENT_LEDGER && t.retirement - t.age < last) {
+                ASSERT_FALSE(printed.empty()) << t.name;
+                EXPECT_EQ(printed.back().first, last) << t.name << ": runs to the last year";
+            }
+        }
+    }
+}
+
 TEST_F(LedgerRows, ManyRowsStartNewPagesWithTheirHeading) {
-    g_case.RetirementAge = 95; // 50 rows
+    g_case.RetirementAge = 95;
     const std::string text = print(PAGE_PRE_RETIREMENT_LEDGER);
-    EXPECT_EQ(rows(text).size(), 50u);
+    // Every year of the illustration before retirement, and none after its last.
+    EXPECT_EQ(rows(text).size(), static_cast<std::size_t>(std::min(50, last_illustrated_year())));
     std::size_t headings = 0;
     for (std::size_t at = text.find("Pre-Retirement Benefits"); at != std::string::npos;
          at = text.find("Pre-Retirement Benefits", at + 1)) {
