@@ -39,9 +39,10 @@ int item_count() {
 }
 
 void out_dest_frame() {
+    // The title line spans the box's inner width, from its first column.
     const int inner = g_dest_window.width - 2;
     const std::string title = txt_format("%p\xC4=*s", inner, " Print To ");
-    win_goto(0, 1);
+    win_goto(0, 0);
     win_puts(title);
     scr_status_lines(
         "F1=Help         Use \x18\x19 to move selection bar.       Press Enter to select.",

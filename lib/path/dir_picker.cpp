@@ -8,6 +8,7 @@
 #include "lib/trap/trap.h"
 #include "lib/window/message_box.h"
 #include "lib/window/screen_settings.h"
+#include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_find.h"
 
 #include <algorithm>
@@ -374,7 +375,14 @@ int dir_pick_drive(std::string& path) {
         win_printf("%7p %c:%7p ", g_drive_letters[static_cast<size_t>(i)]);
     };
     list.key = drive_key;
-    const int chosen = list_run(&list, 0);
+    // The menu starts on the current drive.
+    int start = 0;
+    for (std::size_t i = 0; i < g_drive_letters.size(); ++i) {
+        if (g_drive_letters[i] == 'A' + dos::current_drive()) {
+            start = static_cast<int>(i);
+        }
+    }
+    const int chosen = list_run(&list, start);
     const bool escaped = g_last_key == KEY_ESC;
     win_close();
     win_free(&w);
@@ -405,6 +413,13 @@ int path_pick_dir(std::string& path) {
         d.root = path.size() == 3;
         int count = 0;
         d.names = dir_list_entries(dos::attr_directory, path, count);
+        if (count < 0) {
+            // The drive did not answer (already reported): back to the drive menu, so that it
+            // is neither chosen nor asked again.
+            path.clear();
+            prev.clear();
+            continue;
+        }
         if (d.names.empty() && d.root) {
             g_last_key = KEY_ENTER; // nothing below a root: the root is chosen
             break;

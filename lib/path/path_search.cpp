@@ -77,12 +77,13 @@ bool from_hard_disk() {
 std::optional<std::string> candidate(char letter) {
     switch (letter) {
     case 'A':
-        if (from_floppy() && path_floppy_ready(program_letter())) {
+        if (from_floppy() && dos::floppy_drive_count() >= 1 &&
+            path_floppy_ready(program_letter())) {
             return root_of(program_letter());
         }
         return std::nullopt;
     case 'B': {
-        if (!from_floppy() || dos::floppy_drive_count < 2) {
+        if (!from_floppy() || dos::floppy_drive_count() < 2) {
             return std::nullopt;
         }
         const char other = program_letter() == 'A' ? 'B' : 'A';
@@ -209,10 +210,10 @@ uint32_t dir_drive_mask() {
         return env;
     }
     uint32_t mask = dos::present_drive_mask() & ~uint32_t{3};
-    if (dos::floppy_drive_count >= 1) {
+    if (dos::floppy_drive_count() >= 1) {
         mask |= 1;
     }
-    if (dos::floppy_drive_count >= 2) {
+    if (dos::floppy_drive_count() >= 2) {
         mask |= 2;
     }
     return mask;

@@ -230,6 +230,11 @@ std::uint32_t usable_drive_mask() {
     return env != 0 ? env : present_drive_mask();
 }
 
+int floppy_drive_count() {
+    const auto& drives = state().drives;
+    return drives[1].root ? 2 : drives[0].root ? 1 : 0;
+}
+
 bool floppy_ready(char letter) {
     char l = upper(letter);
     if (l != 'A' && l != 'B') {

@@ -1,9 +1,9 @@
 // The drive table of the virtual DOS and the per-drive state that goes with it.
 //
-// Drives are numbered from 0 for A: throughout this layer. A: and B: always exist (two floppy
-// drives) but are not ready unless mapped; C: is the home directory and D: the host root unless
-// QRVDRIVES ("C=/srv/agent;D=/") replaces the table. Each drive has its own current directory;
-// one drive is current.
+// Drives are numbered from 0 for A: throughout this layer. A: and B: always exist but are not
+// ready unless mapped; the floppy drives installed (the equipment word) are the ones the table
+// maps. C: is the home directory and D: the host root unless QRVDRIVES ("C=/srv/agent;D=/")
+// replaces the table. Each drive has its own current directory; one drive is current.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 namespace dos {
 
 constexpr int drive_count_max = 26;
-constexpr int floppy_drive_count = 2; // what the equipment word reports
 
 struct DriveConfig {
     std::map<int, std::string> roots; // drive number -> absolute host directory
@@ -52,6 +51,10 @@ std::uint32_t present_drive_mask();
 std::uint32_t env_drive_mask();
 // env_drive_mask() when non-zero, else present_drive_mask().
 std::uint32_t usable_drive_mask();
+
+// The number of floppy drives installed, as the equipment word reports it: 2 when the table maps
+// B:, 1 when it maps only A:, else 0.
+int floppy_drive_count();
 
 // A: and B: answer when they are mapped to an existing host directory; other letters always
 // answer. Never prompts.

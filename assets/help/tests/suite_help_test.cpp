@@ -57,6 +57,16 @@ TEST(SuiteHelp, LinksLeadToTopicsAndLinesFitTheWindow) {
     for (const AskedTopic& asked : kAskedTopics) {
         files.insert(asked.file);
     }
+    // Names a program opens a topic by that are not words for the reader ("values1").
+    std::set<std::string_view> internal_names;
+    for (const AskedTopic& asked : kAskedTopics) {
+        const std::string_view t = asked.topic;
+        if (t.find(' ') == std::string_view::npos &&
+            t.find_first_of("0123456789") != std::string_view::npos) {
+            internal_names.insert(t);
+        }
+    }
+    ASSERT_FALSE(internal_names.empty());
     for (const std::string_view file : files) {
         std::set<std::string> seen;
         std::deque<std::string> queue;
@@ -72,11 +82,19 @@ TEST(SuiteHelp, LinksLeadToTopicsAndLinesFitTheWindow) {
             ASSERT_NE(topic, nullptr) << file << ": a link leads to the missing topic " << name;
             for (std::size_t i = 0; i < topic->line_count(); ++i) {
                 std::size_t shown = 0;
+                std::string line;
                 for (const char c : topic->line(i)) {
                     const auto b = static_cast<std::uint8_t>(c);
                     shown += b == kLinkStart || b == kLinkEnd ? 0 : 1;
+                    if (b != kLinkStart && b != kLinkEnd) {
+                        line.push_back(c);
+                    }
                 }
                 EXPECT_LE(shown, 72u) << file << ": " << name << " line " << i;
+                for (const std::string_view internal : internal_names) {
+                    EXPECT_EQ(line.find(internal), std::string::npos)
+                        << file << ": " << name << " line " << i << " shows " << internal;
+                }
             }
             const auto& text = topic->text();
             for (std::size_t at = 0; at < text.size(); ++at) {

@@ -185,11 +185,12 @@ TEST(DriveMenu, OnlyTheUsableDrives) {
 
 TEST(DriveMenu, ColourDisplayTitleAndSeparator) {
     PickerTree t;
+    t.map({{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}});
     t.display_type = DISPLAY_COLOR;
     t.keys = {KEY_F10};
     std::string path;
     EXPECT_EQ(dir_pick_drive(path), 0) << "F10 takes the highlighted drive as Enter does";
-    EXPECT_EQ(path, "A:");
+    EXPECT_EQ(path, "C:") << "the menu starts on the current drive";
     const auto& rows = t.screens[0];
     EXPECT_EQ(rows[4].substr(5, 18), "  Select a Drive  ");
     EXPECT_EQ(rows[9].substr(4, 18), std::string(18, '\xCD'));

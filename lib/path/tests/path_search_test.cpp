@@ -178,10 +178,21 @@ TEST(DirPathUp, Cases) {
     }
 }
 
-TEST(DriveMask, ZorurzadLimitsTheDrives) {
+TEST(DriveMask, FloppiesAreTheMappedOnes) {
     DosTree t;
     EXPECT_EQ(path_env_drive_mask(), 0u);
-    EXPECT_EQ(dir_drive_mask(), 0b1111u) << "A:, B: and the mapped C: and D:";
+    EXPECT_EQ(dir_drive_mask(), 0b1100u) << "C: and D:, no floppy mapped";
+    EXPECT_EQ(dos::floppy_drive_count(), 0);
+    t.map({{0, "a"}, {2, "c"}, {3, "d"}});
+    EXPECT_EQ(dir_drive_mask(), 0b1101u);
+    EXPECT_EQ(dos::floppy_drive_count(), 1);
+    t.map({{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}});
+    EXPECT_EQ(dir_drive_mask(), 0b1111u);
+    EXPECT_EQ(dos::floppy_drive_count(), 2);
+}
+
+TEST(DriveMask, ZorurzadLimitsTheDrives) {
+    DosTree t;
     ::setenv("ZORURUZAD", "acd", 1);
     EXPECT_EQ(path_env_drive_mask(), 0b1101u);
     EXPECT_EQ(dir_drive_mask(), 0b1101u);
