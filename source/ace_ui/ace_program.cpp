@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lib/bios/keyboard.h"
+#include "lib/bios/timer.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/console_port/console_clock.h"
@@ -45,6 +47,8 @@ namespace ace {
 using namespace qrv;
 
 namespace {
+
+constexpr const char* kShowProgram = "ACE.EXE";
 
 Window g_main_window{WIN_TYPE_BACKDROP,       0,       1,       22,        80,
                      &g_config.colour_screen, nullptr, nullptr, FRAME_NONE};
@@ -142,10 +146,7 @@ void main_load_illustrations(const AceCommandLine& line) {
 }
 
 void main_compute_pass() {
-    ledger_build(g_case.life, &g_policy_ledger, 0, g_case.PersonalBracket * 0.01);
-    g_case.HasDistributions = plan_scan_policy_ledger();
-    g_case.HasTaxableDistributions = plan_has_taxable_distributions();
-    g_case.HasRetirementIncome = plan_update_benefit_flags();
+    plan_derive_from_life();
     plan_apply_defaults();
     plan_rebuild_ledger();
 }
@@ -168,16 +169,25 @@ void main_run_setup_forms() {
 void main_start_show() {
     dos::run_exit_routines();
     lib_screen_exit();
-    dos::exec("ACE.EXE", {"NONE", "NONE", "NONE", "NONE", "ACE_OUT.EXE"});
+    dos::exec(kShowProgram, {"NONE", "NONE", "NONE", "NONE", "ACE_OUT.EXE"});
     // The screen show could not be started: back to the form that pressed F5, with the
-    // library screen set up again so that its boxes still work.
+    // library screen set up again so that its boxes still work, and a box that says so (the
+    // case was saved before the attempt).
     lib_screen_init();
     redraw_background();
+    forms_show_keybar();
     if (g_cur_form != nullptr) {
         if (g_cur_form->paint != nullptr) {
             g_cur_form->paint();
         }
         form_draw_all();
+    }
+    const std::string text =
+        std::string("The screen show ") + kShowProgram + " could not be started.";
+    err_beep();
+    if (msg_show(text.c_str(), "The case has been saved.", nullptr) == WIN_OK) {
+        kbd_get_key();
+        msg_close();
     }
 }
 

@@ -14,6 +14,8 @@
 #include "source/ace_ui/ill_list_dialog.h"
 #include "source/illustration/load_by_extension.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace qrv {
@@ -22,6 +24,34 @@ namespace {
 
 std::int16_t g_fm_age = 0;
 DisabilityIllustration* g_fm_record = nullptr;
+// The files of the case, while the deletion list runs.
+std::vector<std::string> g_case_files;
+
+std::string full_upper(std::string path) {
+    path_full(path);
+    for (char& c : path) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return path;
+}
+
+std::string without_extension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of("\\:");
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+               ? path
+               : path.substr(0, dot);
+}
+
+// A case file named without its extension (as the command line names it) stands for every
+// extension of that name.
+bool ill_case_uses(const std::string& path) {
+    const std::string file = full_upper(path);
+    return std::any_of(g_case_files.begin(), g_case_files.end(), [&](const std::string& used) {
+        const std::string u = full_upper(used);
+        return u == file || (without_extension(u) == u && without_extension(file) == u);
+    });
+}
 
 const ScreenItem kFmHeadings[] = {{2, 26, "Monthly"}, {2, 36, "Elimin."},   {2, 46, "Benefit"},
                                   {2, 58, "Annual"},  {2, 69, "Life Face"}, {3, 6, "Client Name"},
@@ -146,9 +176,13 @@ std::string ill_fm_line(const DisabilityIllustration& d) {
                       block.WaitingDays, ill_fm_period_text(block.BenefitPeriodAge), premium, face);
 }
 
+int ill_fm_compare(const PickNode* a, const PickNode* b) {
+    return ill_oldest_compare(a, b);
+}
+
 int ill_file_manager(int, DisabilityIllustration& record, std::int16_t life_age,
                      const IllDirFinder& find_directory) {
-    static const PickDesc desc{ill_fm_entry,      ill_fm_keys,  ill_oldest_compare,
+    static const PickDesc desc{ill_fm_entry,      ill_fm_keys,  ill_fm_compare,
                                ill_fm_predisplay, nullptr,      kIllListTop,
                                kIllListColumn,    kIllListRows, kIllListWidth};
     const auto saved = std::make_unique<DisabilityIllustration>(record);
@@ -190,19 +224,9 @@ int ill_file_manager(int, DisabilityIllustration& record, std::int16_t life_age,
             result = 1;
             break;
         }
-        if (code == PICK_NOTHING) {
-            if (msg_show("No Illustration Files found.", "",
-                         "Press ESC to exit or ENTER for new directory") == WIN_OK) {
-                KeyCode key = 0;
-                do {
-                    key = kbd_get_key();
-                } while (key != KEY_ESC && key != KEY_ENTER);
-                msg_close();
-                if (key == KEY_ENTER) {
-                    ask = true;
-                    continue;
-                }
-            }
+        if (code == PICK_NOTHING && ill_ask_after_nothing_found(fm_header, fm_keybar)) {
+            ask = true;
+            continue;
         }
         break;
     }
@@ -234,17 +258,38 @@ int ill_delete_list_entry(PickNode* node) {
 
 int ill_delete_marked(PickNode* list) {
     bool any = false;
+    std::string in_use; // the first marked file the case uses
     for (const PickNode* n = list; n; n = n->next) {
-        any = any || ((n->flags & PICK_MARKED) != 0 && n->path);
+        if ((n->flags & PICK_MARKED) == 0 || !n->path) {
+            continue;
+        }
+        any = true;
+        if (in_use.empty() && ill_case_uses(*n->path)) {
+            in_use = std::string(n->find.name_view());
+        }
     }
     if (!any) {
         err_beep();
         return 0;
     }
-    static const char* const lines[] = {"Deleting Marked Illustration Files. . .",
-                                        "Are you sure?      ", "Yes", "No"};
     const int column = (80 - 39) / 2;
-    if (menu_popup(lines, 4, 2, 8, column, 1, 1, &g_config.colour_popup) != 0) {
+    int answer = 1;
+    if (in_use.empty()) {
+        static const char* const lines[] = {"Deleting Marked Illustration Files. . .",
+                                            "Are you sure?      ", "Yes", "No"};
+        answer = menu_popup(lines, 4, 2, 8, column, 1, 1, &g_config.colour_popup);
+    } else {
+        // Deleting the case's own illustration: the question names it.
+        const std::string named = txt_format("%s is used by this case;", in_use.c_str());
+        const char* const lines[] = {"Deleting Marked Illustration Files. . .",
+                                     named.c_str(),
+                                     "the case will lose it.",
+                                     "Are you sure?      ",
+                                     "Yes",
+                                     "No"};
+        answer = menu_popup(lines, 6, 2, 8, column, 1, 1, &g_config.colour_popup);
+    }
+    if (answer != 0) {
         return 0;
     }
     int deleted = 0;
@@ -263,10 +308,21 @@ int ill_delete_marked(PickNode* list) {
     return deleted > 0 ? 1 : 0;
 }
 
-int ill_delete_files(const std::string& directory) {
-    static const PickDesc desc{
-        ill_delete_list_entry, ill_delete_list_keys, ill_oldest_compare, nullptr,      nullptr,
-        kIllListTop,           kIllListColumn,       kIllListRows,       kIllListWidth};
+int ill_delete_list_compare(const PickNode* a, const PickNode* b) {
+    return ill_oldest_compare(a, b);
+}
+
+int ill_delete_files(const std::string& directory, std::vector<std::string> case_files) {
+    static const PickDesc desc{ill_delete_list_entry,
+                               ill_delete_list_keys,
+                               ill_delete_list_compare,
+                               nullptr,
+                               nullptr,
+                               kIllListTop,
+                               kIllListColumn,
+                               kIllListRows,
+                               kIllListWidth};
+    g_case_files = std::move(case_files);
     FormPlace place;
     form_save_current(place);
     g_cur_form = nullptr;
@@ -275,6 +331,7 @@ int ill_delete_files(const std::string& directory) {
                                             delete_keybar, ill_delete_marked);
     form_restore_current(place);
     g_last_key = 0;
+    g_case_files.clear();
     return result;
 }
 

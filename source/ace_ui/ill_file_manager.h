@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "lib/path/file_picker.h"
 #include "source/old_asd/disability_illustration.h"
@@ -27,9 +28,15 @@ std::string ill_fm_line(const DisabilityIllustration& d);
 // The benefit period text of BenefitPeriodAge.
 const char* ill_fm_period_text(std::int16_t benefit_period_age);
 
+// The disability list's order: oldest first by file date, then time.
+int ill_fm_compare(const PickNode* a, const PickNode* b);
+
 // The deletion list over the directory (the data directory when empty); 1 when a file was
-// deleted.
-int ill_delete_files(const std::string& directory);
+// deleted. `case_files` are the DOS paths of the files the case uses: when one of them is
+// marked, the question names it and says the case will lose it.
+int ill_delete_files(const std::string& directory, std::vector<std::string> case_files = {});
+// The deletion list's order: oldest first by file date, then time.
+int ill_delete_list_compare(const PickNode* a, const PickNode* b);
 // The F10 process function of the deletion list.
 int ill_delete_marked(PickNode* list);
 // The deletion list's line of the scratch illustration and a node's mark.

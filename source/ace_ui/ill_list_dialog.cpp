@@ -109,8 +109,19 @@ void ltc_keybar() {
         " ESC=Exit without making selection                        ");
 }
 
-// The box of a directory without illustrations: true when the agent asks for another one.
-bool ask_after_nothing_found() {
+} // namespace
+
+bool ill_ask_after_nothing_found(IllDrawFn header, IllDrawFn keybar) {
+    // The list of the directory before is gone: only the new directory's header under the box.
+    if (win_top() == &g_ill_dialog_window) {
+        win_clear();
+    }
+    if (header) {
+        header();
+    }
+    if (keybar) {
+        keybar();
+    }
     if (msg_show("No Illustration Files found.", "",
                  "Press ESC to exit or ENTER for new directory") != WIN_OK) {
         return false;
@@ -122,6 +133,8 @@ bool ask_after_nothing_found() {
     msg_close();
     return key == KEY_ENTER;
 }
+
+namespace {
 
 // The frame both dialogs share: runs the picker until it ends with something other than a
 // request for another directory. Returns the node chosen (with a file or the empty entry).
@@ -187,7 +200,7 @@ PickNode* run_dialog(const PickDesc* desc, std::string& directory, const char* w
             }
         }
         if (!chosen && code == PICK_NOTHING) {
-            if (ask_after_nothing_found()) {
+            if (ill_ask_after_nothing_found(header, keybar)) {
                 ask = true;
                 continue;
             }

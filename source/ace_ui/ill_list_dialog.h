@@ -63,6 +63,10 @@ ListAction ill_list_common_keys(void* list, int index);
 // Asks for another directory with the directory picker; 1 with `directory` replaced.
 int ill_ask_directory(const char* what, std::string& directory);
 
+// The box of a directory without illustrations, over the dialog cleared to its header and key
+// bar: true when the agent asks for another directory (Enter), false on Esc.
+bool ill_ask_after_nothing_found(IllDrawFn header, IllDrawFn keybar);
+
 // Oldest first by file date, then file time: > 0 when `a` belongs after `b`.
 int ill_oldest_compare(const PickNode* a, const PickNode* b);
 

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace ace {
 
@@ -234,10 +235,6 @@ void show_text_of(const std::int16_t* value, const char* const* texts, int count
     win_puts(txt_format("%*s", width, v >= 0 && v < count ? texts[v] : ""));
 }
 
-void rebuild_ledger() {
-    ledger_build(g_case.life, &g_policy_ledger, 0, g_case.PersonalBracket * 0.01);
-}
-
 void repaint_current() {
     forms_show_keybar();
     if (g_cur_form != nullptr && g_cur_form->paint != nullptr) {
@@ -333,26 +330,35 @@ int setup_edit_retirement_age(void* data, int width) {
 }
 
 std::int16_t setup_last_ledger_year() {
-    std::int16_t last = 0;
-    const int from = std::max(0, g_case.RetirementAge - g_case.life.Client.Age);
-    for (int i = from; i <= 100; ++i) {
-        if (g_policy_ledger[static_cast<std::size_t>(i)].Valid != 0) {
-            last = static_cast<std::int16_t>(i);
-        }
-    }
-    return last;
+    return plan_last_valid_row(g_case.RetirementAge - g_case.life.Client.Age);
 }
 
 int setup_edit_years(void* data, int width) {
-    const std::int16_t last = setup_last_ledger_year();
-    const std::string years = txt_format("%d years", last);
+    // The field takes what the case would get by default at most: the illustration's last year
+    // from retirement on, never past age 100.
+    const std::int16_t most = plan_default_years();
+    const std::string years = txt_format("%d years", most);
+    const std::string only = txt_format("only %d years", most);
     const char* const hints[] = {"Selected Life  ", "Illustration has", years.c_str()};
+    const char* const refused[] = {"Selected Life  ", "Illustration has", only.c_str()};
     fld_hint_list(3, hints, 0);
     int changed = 0;
     auto* value = static_cast<std::int16_t*>(data);
-    do {
+    const std::int16_t before = *value;
+    for (;;) {
         changed |= fld_edit_int(data, width);
-    } while (*value > last && g_last_key != KEY_ESC);
+        if (*value <= most) {
+            break;
+        }
+        if (g_last_key == KEY_ESC) {
+            // Leaving never keeps a refused value.
+            *value = before <= most ? before : most;
+            break;
+        }
+        err_beep();
+        fld_hint_close();
+        fld_hint_list(3, refused, 0);
+    }
     fld_hint_close();
     g_field_changed = changed;
     return changed;
@@ -463,22 +469,21 @@ void setup_keys() {
     g_field_changed = changed;
 }
 
-void start_new_presentation() {
+void setup_take_life(LifeTaken how) {
     plan_check_client_ages();
-    g_case.PersonalBracket = kDefaultPersonalBracket;
-    g_case.BusinessBracket = kDefaultBusinessBracket;
-    g_case.ExecutiveName.set(g_case.life.Client.Name.view());
-    g_case.BusinessName.clear();
-    rebuild_ledger();
-    g_case.HasDistributions = plan_scan_policy_ledger();
-    g_case.HasTaxableDistributions = plan_has_taxable_distributions();
-    g_case.HasRetirementIncome = plan_update_benefit_flags();
+    if (how == LifeTaken::NewPresentation) {
+        g_case.PersonalBracket = kDefaultPersonalBracket;
+        g_case.BusinessBracket = kDefaultBusinessBracket;
+        g_case.ExecutiveName.set(g_case.life.Client.Name.view());
+        g_case.BusinessName.clear();
+    }
+    plan_derive_from_life();
 }
 
 int setup_load_life() {
     int result = 0;
     if (ill_choose_life(g_case.life) != 0) {
-        start_new_presentation();
+        setup_take_life(LifeTaken::NewPresentation);
         result = 1;
     }
     g_last_key = 0;
@@ -523,7 +528,11 @@ void setup_load_ltc() {
 }
 
 void extras_delete_files() {
-    ill_delete_files(g_case.life.Directory.str());
+    std::vector<std::string> used;
+    if (!g_case.life.FileName.empty()) {
+        used.push_back(g_case.life.Directory.str() + g_case.life.FileName.str());
+    }
+    ill_delete_files(g_case.life.Directory.str(), std::move(used));
     g_form_exit = 1;
     g_last_key = 0;
 }
@@ -551,14 +560,10 @@ void extras_edit_cover() {
 
 void extras_edit_policy_values() {
     const int result = ill_edit_policy_values(g_case.life.Directory.str());
-    if (result == kValuesLoadCurrent) {
+    if (result == kValuesLoadCurrent || result == kValuesLoadNew) {
         g_case.life = g_ill_scratch;
-        plan_check_client_ages();
-        rebuild_ledger();
-    } else if (result == kValuesLoadNew) {
-        // A new presentation: the illustration as F3 loads one, names and brackets afresh.
-        g_case.life = g_ill_scratch;
-        start_new_presentation();
+        setup_take_life(result == kValuesLoadNew ? LifeTaken::NewPresentation
+                                                 : LifeTaken::CurrentPresentation);
     }
     g_form_exit = 1;
     g_last_key = 0;

@@ -50,10 +50,14 @@ void setup_keys();
 int forms_option_choice(std::int16_t* value, int width, const char* letters,
                         const char* const* hints);
 
-// After a life illustration was loaded as a new presentation (F3, or the values editor's "Yes
-// with new presentation"): the age check, brackets 28 and 35, the executive's name from the
-// illustration, no business name, the ledger and its flags.
-void start_new_presentation();
+// Every load of a life illustration into the case through the forms ends here, after the
+// illustration is in g_case.life: the age check; for a new presentation (F3, the values
+// editor's "Yes with new presentation") brackets 28 and 35, the executive's name from the
+// illustration and no business name; then the policy ledger and everything the Setup form
+// derives from it (Distributions, the taxable and retirement-income flags, the default
+// retirement age and years to illustrate).
+enum class LifeTaken { NewPresentation, CurrentPresentation };
+void setup_take_life(LifeTaken how);
 // The loads of F3, F4 and F6.
 int setup_load_life();
 int setup_pick_disability();

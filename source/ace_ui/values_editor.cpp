@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace qrv {
 
@@ -125,6 +126,12 @@ FieldDef typed_field(std::int16_t row, std::int16_t vcol, std::int16_t width, vo
     return f;
 }
 
+// The engine blanks what follows a value on its row; the rate writes its "%" after the value.
+void show_rate(void* data, int width) {
+    fld_show_dec3(data, width);
+    win_puts("%");
+}
+
 FieldDef g_basic_fields[10] = {
     [] {
         FieldDef f = text_field(5, 15, 28, 35, g_work.Client.Name.bytes.data(), "Client Name:", 0);
@@ -139,7 +146,7 @@ FieldDef g_basic_fields[10] = {
                 fld_show_long, 5),
     text_field(15, 15, 42, 11, g_work.PremiumModeText.bytes.data(), "Premium Mode.............", 6),
     typed_field(16, 47, 6, &g_work.InterestRate, "Interest Rate............             %",
-                fld_edit_dec3, fld_show_dec3, 7),
+                fld_edit_dec3, show_rate, 7),
     typed_field(17, 52, 1, &g_work.EndOfYearAge, "End-of-year Age....(Y/N):", fld_edit_yn,
                 fld_show_yn, 8),
     typed_field(18, 52, 1, &g_mec, "Modified Endowment (Y/N):", fld_edit_yn, fld_show_yn, 9),
@@ -559,6 +566,17 @@ void ill_values_compact(PolicyIllustration& ill) {
     }
 }
 
+PolicyIllustration ill_values_as_loaded(const PolicyIllustration& work, bool modified_endowment) {
+    PolicyIllustration loaded = work;
+    // The reader of the file the editor writes, on the bytes it would write: what the reader
+    // derives from the years (the initial premium, the premium mode) follows the edit.
+    const std::vector<std::uint8_t> bytes = ill_encode_ilx(work, modified_endowment);
+    if (!ill_parse_ilx(bytes, loaded, Messages::Silent).loaded()) {
+        loaded = work;
+    }
+    return loaded;
+}
+
 int ill_values_edit(PolicyIllustration& ill) {
     g_work = PolicyIllustration{};
     g_work = ill;
@@ -591,11 +609,11 @@ int ill_values_edit(PolicyIllustration& ill) {
             "Yes with current presentation", "No, do not load              "};
         switch (ask(lines, 4, 8, 2, 2)) {
         case 0:
-            ill = g_work;
+            ill = ill_values_as_loaded(g_work, g_mec != 0);
             result = kValuesLoadNew;
             break;
         case 1:
-            ill = g_work;
+            ill = ill_values_as_loaded(g_work, g_mec != 0);
             result = kValuesLoadCurrent;
             break;
         default:
@@ -607,10 +625,14 @@ int ill_values_edit(PolicyIllustration& ill) {
     return result;
 }
 
+int ill_edit_list_compare(const PickNode* a, const PickNode* b) {
+    return ill_oldest_compare(a, b);
+}
+
 int ill_edit_policy_values(const std::string& directory) {
     static const PickDesc desc{
-        ill_edit_list_entry, ill_edit_list_keys, ill_oldest_compare, nullptr,      nullptr,
-        kIllListTop,         kIllListColumn,     kIllListRows,       kIllListWidth};
+        ill_edit_list_entry, ill_edit_list_keys, ill_edit_list_compare, nullptr,      nullptr,
+        kIllListTop,         kIllListColumn,     kIllListRows,          kIllListWidth};
     FormPlace place;
     form_save_current(place);
     g_cur_form = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lib/form/form_engine.h"
+#include "lib/path/file_picker.h"
 #include "source/illustration/policy_illustration.h"
 
 namespace qrv {
@@ -19,8 +20,14 @@ inline constexpr int kValuesLoadNew = 2;
 // The whole dialog over the directory (the data directory when empty); the edited illustration
 // is then in the scratch illustration (g_ill_scratch).
 int ill_edit_policy_values(const std::string& directory);
+// The order of the list the editor's files are chosen from: oldest first by file date, then time.
+int ill_edit_list_compare(const PickNode* a, const PickNode* b);
 // The editor on a work copy; on 1 or 2 the illustration is replaced by the work copy.
 int ill_values_edit(PolicyIllustration& ill);
+
+// The work copy as the .ILX file of it loads (Directory and FileName kept), as the editor hands
+// it to the presentation.
+PolicyIllustration ill_values_as_loaded(const PolicyIllustration& work, bool modified_endowment);
 
 // Every row carries its own year: a row whose Year is beyond its place moves there.
 void ill_values_renumber(PolicyIllustration& ill);

@@ -1,7 +1,9 @@
 #include "source/handoff/handoff_import.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "lib/trap/trap.h"
@@ -10,6 +12,7 @@
 #include "source/illustration/host_files.h"
 #include "source/illustration/ilx_format.h"
 #include "source/illustration/load_by_extension.h"
+#include "source/old_asd/disability_illustration.h"
 
 namespace qrv {
 
@@ -60,37 +63,46 @@ HandoffPolicyResult ill_import_handoff_policy(PolicyIllustration& ill,
     const TrapScope recovery;
     try {
         const std::string dir = ill.Directory.str();
+        // The hand-off files in their order of preference, then newest first (a tie keeps that
+        // order).
         std::vector<DirEntry> found;
-        std::optional<std::size_t> newest;
         for (const std::string_view ext : kHandoffExtensions) {
-            const auto entry = find_entry(dir, std::string(kHandoffBase) + std::string(ext));
-            if (!entry) {
-                continue;
-            }
-            found.push_back(*entry);
-            if (!newest || is_newer(*entry, found[*newest])) {
-                newest = found.size() - 1;
+            if (const auto entry = find_entry(dir, std::string(kHandoffBase) + std::string(ext))) {
+                found.push_back(*entry);
             }
         }
-        if (newest) {
-            const DirEntry& file = found[*newest];
-            const LoadResult r =
-                ill_load_by_extension(join_path(dir, file.name), ill, Messages::Show);
-            if (r) {
-                result.loaded = true;
-                const auto renamed =
-                    rename_to_unique(dir, file.name, extension_of(file.name), now_seconds);
-                // A failed rename leaves the name pointing at the file as it is.
-                ill.FileName.set(renamed ? *renamed : file.name);
-            } else {
-                result.notice = r.notice;
-            }
-            for (std::size_t i = 0; i < found.size(); ++i) {
-                if (i != *newest) {
-                    rename_to_unique(dir, found[i].name, extension_of(found[i].name), now_seconds);
+        std::stable_sort(found.begin(), found.end(), is_newer);
+        std::vector<std::string> unreadable;
+        for (const DirEntry& file : found) {
+            const std::string path = join_path(dir, file.name);
+            if (!result.loaded) {
+                if (ill_load_by_extension(path, ill, Messages::Silent)) {
+                    result.loaded = true;
+                    const auto renamed =
+                        rename_to_unique(dir, file.name, extension_of(file.name), now_seconds);
+                    // A failed rename leaves the name pointing at the file as it is.
+                    ill.FileName.set(renamed ? *renamed : file.name);
+                    continue;
                 }
+                // The disability hand-off shares the name C_AUTO_C.ASD: its own import takes
+                // and renames it.
+                const auto scratch = std::make_unique<DisabilityIllustration>();
+                if (!ill_load_disability(path, *scratch)) {
+                    unreadable.push_back(file.name);
+                }
+                continue;
             }
-        } else if (ill.FileName.empty()) {
+            // Older than the one loaded: renamed, so that it never comes back.
+            rename_to_unique(dir, file.name, extension_of(file.name), now_seconds);
+        }
+        if (!unreadable.empty()) {
+            std::string names = unreadable.front();
+            for (std::size_t i = 1; i < unreadable.size(); ++i) {
+                names += ", " + unreadable[i].substr(unreadable[i].rfind('.'));
+            }
+            result.notice = Notice{kHandoffUnreadableText, names, false};
+        }
+        if (found.empty() && ill.FileName.empty()) {
             result.loaded = ill_load_newest_policy(ill, data_directory);
         }
     } catch (const TrapAbort&) {

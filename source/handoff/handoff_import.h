@@ -26,14 +26,22 @@ std::string ill_unique_name(std::string_view prefix, std::uint32_t seconds,
 std::optional<std::string> rename_to_unique(std::string_view directory, std::string_view name,
                                             std::string_view extension, std::uint32_t seconds);
 
+// The first line of the box that names the hand-off files that load as nothing.
+inline constexpr const char* kHandoffUnreadableText = "These hand-off files could not be loaded:";
+
 struct HandoffPolicyResult {
     bool loaded = false;
-    std::optional<Notice> notice; // the message of the newest hand-off file that did not load
+    // One box for every hand-off file that loads as nothing (neither as a life nor as a
+    // disability illustration): the text above and their names ("C_AUTO_C.AST, .ADT").
+    std::optional<Notice> notice;
 };
 
-// Looks in the illustration's Directory for C_AUTO_C.ASD, .AST, .ILX and .ADT (in that order of
-// preference on equal times), loads the newest and renames every one met. Without any hand-off
-// file and with no FileName yet, the newest loadable illustration of the directory is loaded.
+// Looks in the illustration's Directory for C_AUTO_C.ASD, .AST, .ILX and .ADT and tries them
+// newest first (on equal times in that order) until one loads as a life illustration; that one
+// and every older one are renamed to unique names. A newer file that did not load keeps its
+// name: the disability hand-off (C_AUTO_C.ASD in the old block layout) for its own import, a
+// file that loads as nothing to be named in the notice. Without any hand-off file and with no
+// FileName yet, the newest loadable illustration of the directory is loaded.
 HandoffPolicyResult ill_import_handoff_policy(PolicyIllustration& ill,
                                               std::string_view data_directory,
                                               std::uint32_t now_seconds);

@@ -93,20 +93,37 @@ TEST(HandoffPolicy, EqualTimesPreferTheOrderAsdAstIlxAdt) {
     EXPECT_EQ(p.FileName.view(), "2B3C4D5E.AST");
 }
 
-TEST(HandoffPolicy, ANewestFileThatDoesNotLoadKeepsItsName) {
+TEST(HandoffPolicy, FilesThatLoadAsNothingKeepTheirNamesAndAreNamedInOneBox) {
     TempDir dir;
-    dir.write("C_AUTO_C.ADT", "not an illustration");
+    dir.write("C_AUTO_C.AST", "not an illustration");
+    dir.write("C_AUTO_C.ADT", "not one either");
     dir.write("C_AUTO_C.ILX", ill_encode_ilx(life_with_face(333), false));
+    dir.write("C_AUTO_C.ASD", fixtures::asd_policy_file(life_with_face(222)));
+    dir.set_time("C_AUTO_C.AST", 10 * kDay);
     dir.set_time("C_AUTO_C.ADT", 10 * kDay);
     dir.set_time("C_AUTO_C.ILX", 9 * kDay);
+    dir.set_time("C_AUTO_C.ASD", 8 * kDay);
     PolicyIllustration p = life_with_face(1);
     p.Directory.set(dir.dir());
     const HandoffPolicyResult r = ill_import_handoff_policy(p, "", kNow);
-    EXPECT_FALSE(r.loaded);
+    // The newest that loads is taken; the older one is renamed so that it never comes back.
+    ASSERT_TRUE(r.loaded);
+    EXPECT_EQ(p.FaceAmount, 333);
+    EXPECT_EQ(p.FileName.view(), "2B3C4D5E.ILX");
     ASSERT_TRUE(r.notice.has_value());
-    EXPECT_EQ(r.notice->text, "Unknown format in text file.");
-    EXPECT_EQ(p.FaceAmount, 1);
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"2B3C4D5E.ILX", "C_AUTO_C.ADT"}));
+    EXPECT_EQ(r.notice->text, kHandoffUnreadableText);
+    EXPECT_EQ(r.notice->detail, "C_AUTO_C.AST, .ADT");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"2B3C4D5E.ASD", "2B3C4D5E.ILX",
+                                                       "C_AUTO_C.ADT", "C_AUTO_C.AST"}));
+    // Nothing that loads is left, so the next start names the same two files and loads none.
+    PolicyIllustration again = life_with_face(2);
+    again.Directory.set(dir.dir());
+    again.FileName.set("2B3C4D5E.ILX");
+    const HandoffPolicyResult next = ill_import_handoff_policy(again, "", kNow + 5);
+    EXPECT_FALSE(next.loaded);
+    ASSERT_TRUE(next.notice.has_value());
+    EXPECT_EQ(next.notice->detail, "C_AUTO_C.AST, .ADT");
+    EXPECT_EQ(again.FaceAmount, 2);
 }
 
 TEST(HandoffPolicy, ATakenUniqueNameIsNeverReplaced) {
@@ -340,6 +357,26 @@ TEST(NewestLoaders, AListThePickerHoldsSurvivesALoad) {
     EXPECT_EQ(g_pick_list->next, nullptr);
     EXPECT_EQ(g_pick_desc, &desc);
     pick_free_list();
+}
+
+TEST(HandoffPolicy, ATieWithTheDisabilityHandOffLoadsBothAndLeavesNoneBehind) {
+    TempDir dir;
+    dir.write("C_AUTO_C.ILX", ill_encode_ilx(life_with_face(333), false));
+    dir.write("C_AUTO_C.ASD", disability_of("John Q. Sample", 45, 2500));
+    dir.set_time("C_AUTO_C.ILX", 10 * kDay);
+    dir.set_time("C_AUTO_C.ASD", 10 * kDay);
+    CaseIllustrations c;
+    c.life.Directory.set(dir.dir());
+    c.disability.set_directory(dir.dir());
+    const HandoffPolicyResult r = ill_import_handoff_policy(c.life, "", kNow);
+    ASSERT_TRUE(r.loaded);
+    EXPECT_FALSE(r.notice.has_value()) << "a disability file is not a file that loads as nothing";
+    EXPECT_EQ(c.life.FaceAmount, 333);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"2B3C4D5E.ILX", "C_AUTO_C.ASD"}));
+    std::int16_t destination = 1;
+    ill_import_handoff_disability(c, destination, nullptr, "C:\\SUITE\\", "", kNow);
+    EXPECT_EQ(c.disability.block().MonthlyBenefit, 2500);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"2B3C4D5E.ASD", "2B3C4D5E.ILX"}));
 }
 
 TEST(HandoffDisability, RenamesLoadsAndResetsTheDestination) {

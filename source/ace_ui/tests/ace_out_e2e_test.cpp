@@ -3,6 +3,7 @@
 // DATA.QRV, the screen show and the program it hands over to (stubs that note their arguments).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -51,16 +52,30 @@ struct AceRun : ::testing::Test {
     ~AceRun() override { fs::remove_all(root); }
     bool ready() const { return fs::exists(drive / "ace_out") && fs::exists(drive / "DEMO"); }
 
-    int run(const std::string& keys, const std::string& args, const std::string& env = "") {
+    // `drives` adds entries to the drive table ("A=/somewhere").
+    int run(const std::string& keys, const std::string& args, const std::string& env = "",
+            const std::string& drives = "") {
         { std::ofstream(root / "keys.txt") << keys; }
         const std::string command =
             "cd '" + drive.string() + "' && " + env + " QRVDRIVES='C=" + drive.string() +
-            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' QRV_CLOCK=2026-03-02T10:00:00 ./ace_out " + args;
+            (drives.empty() ? "" : ";" + drives) + "' QRV_DISPLAY=headless QRV_KEYS='" +
+            (root / "keys.txt").string() + "' QRV_SNAPDIR='" + snaps.string() +
+            "' QRV_CLOCK=2026-03-02T10:00:00 ./ace_out " + args;
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string snap(const std::string& name) const { return read_file(snaps / (name + ".txt")); }
+    // The tones the run sounded, one "frequency ticks" a line.
+    std::string sounds() const { return read_file(snaps / "sound.log"); }
+    // The screen rows of a snapshot.
+    std::vector<std::string> rows(const std::string& name) const {
+        std::vector<std::string> out;
+        std::istringstream in(snap(name));
+        for (std::string line; std::getline(in, line);) {
+            out.push_back(line);
+        }
+        return out;
+    }
 
     // The case record QRV0D80 of the data file (empty when there is none).
     std::string case_record() const {
@@ -357,12 +372,17 @@ TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
     EXPECT_EQ(u32(r, 9088), 0x7ff7u);
 }
 
-TEST_F(AceRun, WithoutTheScreenShowF5ReturnsToTheForm) {
+TEST_F(AceRun, WithoutTheScreenShowF5SaysSoAndReturnsToTheForm) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
     }
-    const std::string keys = std::string(kFirstRun) + "F5 snap:back \"Bo\" Enter Esc\n";
+    const std::string keys =
+        std::string(kFirstRun) + "F5 snap:box Enter snap:back \"Bo\" Enter Esc\n";
     EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string box = snap("box");
+    EXPECT_NE(box.find("The screen show ACE.EXE could not be started."), std::string::npos) << box;
+    EXPECT_NE(box.find("F3=Load Life Illus."), std::string::npos) << "the form is drawn under it";
+    EXPECT_NE(box.find("Face:          500,000"), std::string::npos) << box;
     const std::string back = snap("back");
     EXPECT_NE(back.find("Executive's Name:"), std::string::npos) << back;
     EXPECT_NE(back.find("F3=Load Life Illus."), std::string::npos) << back;
@@ -420,6 +440,155 @@ TEST_F(AceRun, WithoutArgumentsTheNewestIllustrationOfTheDataDirectoryIsTaken) {
     EXPECT_EQ(run(std::string(kFirstRun) + "snap:start Esc\n", ""), 0);
     EXPECT_NE(snap("start").find("Robert A. Demo"), std::string::npos) << snap("start");
     EXPECT_NE(snap("start").find("Face:          500,000"), std::string::npos) << snap("start");
+}
+
+TEST_F(AceRun, AHandOffTieLoadsTheLifeFileAndTheDisabilityFileAndNamesAFileThatLoadsAsNothing) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // The life and the disability hand-off of one illustration run share their time stamp; a
+    // newer hand-off file is not an illustration at all.
+    fs::copy_file(drive / "DEMO" / "DEMO.ILX", drive / "C_AUTO_C.ILX");
+    fs::copy_file(drive / "DEMO" / "DEMODI.ASD", drive / "C_AUTO_C.ASD");
+    { std::ofstream(drive / "C_AUTO_C.AST") << "not an illustration"; }
+    const auto stamp = fs::last_write_time(drive / "C_AUTO_C.ILX");
+    fs::last_write_time(drive / "C_AUTO_C.ASD", stamp);
+    fs::last_write_time(drive / "C_AUTO_C.AST", stamp + std::chrono::hours(1));
+    EXPECT_EQ(run("snap:box Enter " + std::string(kFirstRun) + "snap:start Esc\n", ""), 0);
+    const std::string box = snap("box");
+    EXPECT_NE(box.find("These hand-off files could not be loaded:"), std::string::npos) << box;
+    EXPECT_NE(box.find("C_AUTO_C.AST"), std::string::npos) << box;
+    EXPECT_NE(snap("start").find("Face:          500,000"), std::string::npos) << snap("start");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(drive)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("C_AUTO_C.")) {
+            left.push_back(name);
+        }
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"C_AUTO_C.AST"}) << "only the unreadable file stays";
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    const std::string disability_name = r.substr(15 + 5290 + 6 + 64, 8);
+    EXPECT_EQ(disability_name.find_first_not_of("0123456789ABCDEF"), std::string::npos)
+        << "the disability hand-off is loaded under its unique name: " << disability_name;
+}
+
+TEST_F(AceRun, TheSetupFiguresFollowAnIllustrationTheValuesEditorLoads) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Extras, the values editor, the oldest file, the yearly values: a first premium of 5,000
+    // filled down; Esc, save it, "Yes with current presentation".
+    const std::string keys = std::string(kFirstRun) +
+                             "F9 Down Down Enter Down Enter PgDn \"5000\" Enter Esc Enter "
+                             "Up Enter snap:current Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string current = snap("current");
+    EXPECT_NE(current.find("Premium:         5,000"), std::string::npos) << current;
+    EXPECT_NE(current.find("Distributions:       Y"), std::string::npos) << current;
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(i16(r, 15 + 90), 5000) << "the life illustration's InitialPremium";
+    EXPECT_EQ(i16(r, 5305), 1) << "HasDistributions";
+}
+
+TEST_F(AceRun, YearsToIllustrateTakesItsDefaultAndRefusesMoreWithABeepAndAReason) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Enter down to "Total number of years to illustrate", 100, then Esc ends the program.
+    const std::string keys = std::string(kFirstRun) +
+                             "Enter Enter Enter Enter Enter Enter Enter snap:at \"100\" Enter "
+                             "snap:refused Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string at = snap("at");
+    EXPECT_NE(at.find("Total number of years to illustrate...............................      40"),
+              std::string::npos)
+        << "the default is the illustration's last year\n"
+        << at;
+    EXPECT_NE(at.find("40 years"), std::string::npos) << at;
+    EXPECT_NE(snap("refused").find("only 40 years"), std::string::npos) << snap("refused");
+    EXPECT_EQ(sounds(), "880 3\n") << "the one refusal beeps once";
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(i16(r, 9074), 40) << "Esc keeps the value before the refused one";
+}
+
+TEST_F(AceRun, DeletingTheCasesOwnIllustrationNamesIt) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Extras, "Delete Illustration Files", every file marked, F10, then No.
+    const std::string keys =
+        std::string(kFirstRun) + "F9 Enter F4 F10 snap:ask Esc snap:kept Esc Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    const std::string ask = snap("ask");
+    EXPECT_NE(ask.find("is used by this case;"), std::string::npos) << ask;
+    EXPECT_NE(ask.find("the case will lose it."), std::string::npos) << ask;
+    EXPECT_NE(ask.find("Are you sure?"), std::string::npos) << ask;
+    EXPECT_TRUE(fs::exists(drive / "DEMO" / "DEMO.ILX")) << "No deletes nothing";
+}
+
+TEST_F(AceRun, TheDriveMenuListsTheMappedDrivesAndADriveThatDoesNotAnswerIsReportedOnce) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Without floppies mapped the menu holds C: alone.
+    EXPECT_EQ(run(std::string(kFirstRun) + "F3 F2 snap:drives Esc Esc Esc Esc\n", kDemo), 0);
+    const std::string drives = snap("drives");
+    EXPECT_NE(drives.find("Select a Drive"), std::string::npos) << drives;
+    EXPECT_NE(drives.find("       C:       "), std::string::npos) << drives;
+    EXPECT_EQ(drives.find(" A: "), std::string::npos) << drives;
+    EXPECT_EQ(drives.find(" B: "), std::string::npos) << drives;
+    // A: mapped onto a folder that is not there: chosen, it is reported once (answered N) and
+    // the drive menu comes back, starting on the current drive C: again.
+    const std::string keys = std::string(kFirstRun) +
+                             "F3 F2 snap:both Up Enter snap:error \"N\" Enter snap:again Enter "
+                             "snap:dirs Esc Esc Esc Esc Esc\n";
+    EXPECT_EQ(run(keys, kDemo, "", "A=" + (root / "no_floppy").string()), 0);
+    EXPECT_NE(snap("both").find("       A:       "), std::string::npos) << snap("both");
+    EXPECT_NE(snap("error").find("Error on drive A"), std::string::npos) << snap("error");
+    const std::string again = snap("again");
+    EXPECT_EQ(again.find("Error on drive A"), std::string::npos) << again;
+    EXPECT_NE(again.find("Select a Drive"), std::string::npos) << again;
+    EXPECT_NE(snap("dirs").find("Choose a Subdirectory"), std::string::npos) << snap("dirs");
+    EXPECT_NE(snap("dirs").find("C:\\DEMO"), std::string::npos) << snap("dirs");
+}
+
+TEST_F(AceRun, NoIllustrationFilesFoundShowsNoListOfTheDirectoryBefore) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // F3 lists C:\DEMO\; F2, drive C:, its root (no illustrations there).
+    const std::string keys =
+        std::string(kFirstRun) + "F3 snap:list F2 Enter Down Enter snap:none Esc Esc Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    EXPECT_NE(snap("list").find("Executive Whole Life"), std::string::npos) << snap("list");
+    const std::string none = snap("none");
+    EXPECT_NE(none.find("No Illustration Files found."), std::string::npos) << none;
+    EXPECT_EQ(none.find("Executive Whole Life"), std::string::npos) << none;
+    EXPECT_EQ(none.find("Robert A. Demo"), std::string::npos) << none;
+}
+
+TEST_F(AceRun, LabelsAndTitlesKeepTheirTexts) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // The values editor's basic form of the oldest file; then F8 on Report Generation.
+    const std::string keys = std::string(kFirstRun) +
+                             "F9 Down Down Enter Down Enter snap:basic Esc "
+                             "PgDn F8 snap:print_to Esc Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    EXPECT_NE(snap("basic").find("Interest Rate............        6.750%"), std::string::npos)
+        << snap("basic");
+    // The destination list's box spans columns 16 to 33, its shadow the last two.
+    const std::vector<std::string> print_to = rows("print_to");
+    ASSERT_FALSE(print_to.empty());
+    const std::string title =
+        "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 Print To \xE2\x94\x80\xE2\x94\x80"
+        "\xE2\x94\x80";
+    EXPECT_EQ(print_to[0].find(title), std::string("ACE Plan        ").size()) << print_to[0];
 }
 
 } // namespace
