@@ -3,12 +3,15 @@
 #include <array>
 #include <filesystem>
 
+#include "lib/bios/keyboard.h"
+#include "lib/bios/timer.h"
 #include "lib/config/client_config.h"
 #include "lib/console_port/console_port.h"
 #include "lib/output/output.h"
 #include "lib/startup/program_dirs.h"
 #include "lib/text/txt_format.h"
 #include "lib/trap/exh.h"
+#include "lib/window/message_box.h"
 #include "platform/dos/dos_path.h"
 #include "tsa_print/print_state.h"
 
@@ -445,6 +448,18 @@ void page_features() {
 }
 void page_closing() {
     page_compose(page_spec(16));
+}
+
+bool page_printer_ready() {
+    if (rast_check_device(rast_device_from_driver()) == RAST_OK) {
+        return true;
+    }
+    qrv::msg_show("The pages are printed as graphics:", "this printer cannot print them.",
+                  "Press any key to continue.");
+    qrv::err_beep();
+    qrv::kbd_get_key();
+    qrv::msg_close();
+    return false;
 }
 
 void page_job_cleanup() {

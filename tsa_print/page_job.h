@@ -15,6 +15,9 @@ inline constexpr int kPageLengthPt = 710;
 inline constexpr int kPageCount = 16;
 
 void page_print_job();
+// Whether the installed printer can print the pages (graphics, a raster driver, print
+// qualities); when it cannot, one box says so and the job is not started.
+bool page_printer_ready();
 void page_job_cleanup();
 
 // Today as "December 20, 1993".

@@ -62,6 +62,9 @@ void redraw_base() {
 
 void print_to(std::uint16_t dest) {
     g_config.output_dest = dest;
+    if (g_hooks.printer_ready && !g_hooks.printer_ready()) {
+        return;
+    }
     if (g_hooks.print_job) {
         out_produce(g_hooks.print_job);
     }
@@ -97,7 +100,8 @@ int app_form_value() {
 }
 
 void app_draw_status_lines() {
-    scr_status_lines(MAIN_FORM.status1, MAIN_FORM.status2);
+    const FormDef& form = g_cur_form != nullptr ? *g_cur_form : MAIN_FORM;
+    scr_status_lines(form.status1, form.status2);
 }
 
 void app_draw_title() {

@@ -12,6 +12,7 @@ extern qrv::FormDef MAIN_FORM;
 // What the screen needs from the rest of the program.
 struct ScreenHooks {
     void (*print_job)() = nullptr;      // F10: the pages under the output producer
+    bool (*printer_ready)() = nullptr;  // before a job: false when the job cannot print
     void (*run_calculator)() = nullptr; // F2
     void (*run_slide_show)() = nullptr; // F5
 };
@@ -20,6 +21,7 @@ void screen_set_hooks(const ScreenHooks& hooks);
 void app_run_main_screen();
 void app_close_main_screen();
 void app_draw_title();
+// The current form's two status lines (the main screen's or the cover page form's keys).
 void app_draw_status_lines();
 int app_form_value();
 void app_handle_key();

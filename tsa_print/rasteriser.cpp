@@ -104,18 +104,25 @@ long Rasteriser::to_dots(long decipoints, bool horizontal) const {
     return decipoints * dpi / 720;
 }
 
+int rast_check_device(const RasterDevice& d) {
+    if (!d.graphics) {
+        return RAST_NO_GRAPHICS;
+    }
+    if (d.level < 9) {
+        return RAST_OLD_DRIVER;
+    }
+    if (d.modes.empty()) {
+        return RAST_NO_MODES;
+    }
+    return RAST_OK;
+}
+
 int Rasteriser::begin_page(int length_pt) {
     if (begun_) {
         return RAST_BEGUN;
     }
-    if (!device_.graphics) {
-        return RAST_NO_GRAPHICS;
-    }
-    if (device_.level < 9) {
-        return RAST_OLD_DRIVER;
-    }
-    if (device_.modes.empty()) {
-        return RAST_NO_MODES;
+    if (const int rc = rast_check_device(device_); rc != RAST_OK) {
+        return rc;
     }
     if (length_pt > 720 || static_cast<long>(length_pt) > 10L * device_.page_length_word) {
         return RAST_TOO_LONG;

@@ -34,6 +34,9 @@ struct RasterDevice {
 };
 // The installed driver (g_prn_desc) and the configured quality (g_config).
 RasterDevice rast_device_from_driver();
+// Whether a raster page can be begun on the device: 0, or the code begin_page gives for it (no
+// graphics, a driver below level 9, no graphics modes).
+int rast_check_device(const RasterDevice& d);
 
 // Result codes.
 inline constexpr int RAST_OK = 0;

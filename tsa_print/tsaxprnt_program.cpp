@@ -102,7 +102,7 @@ int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>
     prn_chooser_install_in_setup();
     store_set_app_hooks({app_state_load, app_state_save});
     console_clock_install();
-    screen_set_hooks({page_print_job, app_run_calculator, app_run_slide_show});
+    screen_set_hooks({page_print_job, page_printer_ready, app_run_calculator, app_run_slide_show});
 
     path_program_dir("TSAXPRNT.EXE", program_path);
     lib_brk_install();

@@ -291,8 +291,16 @@ TEST_F(PrintRun, HelpExtrasAndTheCoverPageLines) {
                              "Using Vorand Software", "Exit Extras"}) {
         EXPECT_NE(extras.find(item), std::string::npos) << item << "\n" << extras;
     }
-    EXPECT_NE(snap("cover").find("Personalize:"), std::string::npos) << snap("cover");
+    const std::string cover = snap("cover");
+    EXPECT_NE(cover.find("Personalize:"), std::string::npos) << cover;
+    // The cover page form shows its own keys, not the main screen's.
+    EXPECT_NE(cover.find("F1=Help"), std::string::npos) << cover;
+    EXPECT_NE(cover.find("Esc=Exit Agent Information"), std::string::npos) << cover;
+    for (const char* key : {"F2=", "F5=", "F8=", "F10="}) {
+        EXPECT_EQ(cover.find(key), std::string::npos) << key << "\n" << cover;
+    }
     EXPECT_NE(snap("back").find("Press F10 to Print"), std::string::npos) << snap("back");
+    EXPECT_NE(snap("back").find("F10=Start Output"), std::string::npos) << snap("back");
     EXPECT_NE(read_file(drive / "VORAND" / "DATA.QRV").find("Presented by Ann"), std::string::npos);
     const std::vector<Page> covered = printed_pages();
     ASSERT_EQ(covered.size(), 16u);
@@ -391,35 +399,39 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
     EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
 }
 
-TEST_F(PrintRun, APrinterWithoutGraphicsReportsEachPage) {
+TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "TEXT.QRD")) {
         GTEST_SKIP() << "the suite directory is not there";
     }
     fs::copy(fs::path(suite) / "TEXT.QRD", drive / "TEXT.QRD");
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
-    // Display type, chooser, install (a text printer has one quality: no quality menu).
-    std::string keys = std::string("Enter Enter Enter ") + kPrintToFile + "snap:init";
-    for (int i = 0; i < 18; ++i) {
-        keys += " Enter"; // two cover strips, the cover's last strip and fifteen pages
-    }
-    keys += " snap:main #19 Esc\n";
-    EXPECT_EQ(run(keys), 0);
-    EXPECT_NE(snap("init").find("Init failure."), std::string::npos) << snap("init");
-    EXPECT_NE(snap("init").find("Error code 2"), std::string::npos) << snap("init");
+    // Display type, chooser, install (a text printer has one quality: no quality menu); then
+    // Ctrl-O and Ctrl-P: one box each, and back to the main screen.
+    EXPECT_EQ(run(std::string("Enter Enter Enter ") + kPrintToFile +
+                  "snap:box Enter snap:main #16 snap:box2 Enter #19 Esc\n"),
+              0);
+    const std::string box = snap("box");
+    EXPECT_NE(box.find("The pages are printed as graphics:"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Init failure."), std::string::npos) << box;
     // The three lines of the box start in one column.
-    const std::string init = snap("init");
-    const auto column_of = [&init](const char* text) {
-        const std::size_t at = init.find(text);
-        return at == std::string::npos ? std::string::npos : at - (init.rfind('\n', at) + 1);
+    const auto column_of = [&box](const char* text) {
+        const std::size_t at = box.find(text);
+        return at == std::string::npos ? std::string::npos : at - (box.rfind('\n', at) + 1);
     };
-    EXPECT_NE(column_of("Init failure."), std::string::npos);
-    EXPECT_EQ(column_of("Error code 2"), column_of("Init failure.")) << init;
-    EXPECT_EQ(column_of("Press any key to continue."), column_of("Init failure.")) << init;
+    EXPECT_EQ(column_of("this printer cannot print them."),
+              column_of("The pages are printed as graphics:"))
+        << box;
+    EXPECT_EQ(column_of("Press any key to continue."), column_of("this printer cannot print them."))
+        << box;
     EXPECT_NE(snap("main").find("Press F10 to Print"), std::string::npos) << snap("main");
-    EXPECT_EQ(snap("main").find("Init failure."), std::string::npos) << snap("main");
+    EXPECT_EQ(snap("main").find("this printer cannot print them."), std::string::npos)
+        << snap("main");
+    EXPECT_NE(snap("box2").find("this printer cannot print them."), std::string::npos)
+        << snap("box2");
+    EXPECT_FALSE(fs::exists(drive / "OUT.PRN")) << "no job was started";
     // A beep with each box, and one for Ctrl-S (no screen output here).
-    EXPECT_EQ(count(read_file(snaps / "sound.log"), "880 "), 19u) << read_file(snaps / "sound.log");
+    EXPECT_EQ(count(read_file(snaps / "sound.log"), "880 "), 3u) << read_file(snaps / "sound.log");
 }
 
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
