@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/output/output.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr int kBands = 40;
 constexpr int kRetirementPoints = 80;
-const std::uint8_t kPassColours[4] = {6, 3, 5, 0};
+// The colour codes of the four passes of a colour printer, black last.
+const std::uint8_t chart_pass_colours[4] = {6, 3, 5, 0};
 // Set when a chart asked for 8 lines an inch.
 bool g_eight_lines = false;
 
@@ -44,16 +46,21 @@ struct Engine {
     ChartDesc& chart;
     ChartSeries* series;
     ChartLayout lay;
-    ChartScale scale;
+    ChartScale scale{};
     bool graphics = false;
     bool colour = false;
-    std::vector<std::uint8_t> raster;
+    std::vector<std::uint8_t> raster{};
     int pos = 0;
     std::int32_t top = 0;
     std::int32_t bottom = 0;
     int code = 0; // the pass's colour code
+    int hres = 0; // dots an inch
+    int cell = 0; // characters per ten inches of the graphics character cell
+    int q = 0;    // dots per character
+    std::string top_label{};
+    int label_width = 0;
 
-    std::uint8_t pattern(const ChartSeries* s, int column) const {
+    std::uint8_t chart_pattern_byte(const ChartSeries* s, int column) const {
         const std::uint8_t p = s->Pattern[static_cast<std::size_t>(column) % 8];
         if (!colour) {
             return p;
@@ -69,7 +76,7 @@ struct Engine {
     std::uint8_t cover_bits(const ChartSeries* s, std::int32_t v, int column, std::uint8_t& mask) {
         const CoverByte c = chart_cover_byte(v, top, bottom);
         mask = c.mask;
-        std::uint8_t bits = static_cast<std::uint8_t>(pattern(s, column) & ~c.mask);
+        std::uint8_t bits = static_cast<std::uint8_t>(chart_pattern_byte(s, column) & ~c.mask);
         if (c.edge != 0) {
             if (code == 0) {
                 bits = static_cast<std::uint8_t>(bits | c.edge);
@@ -87,7 +94,7 @@ struct Engine {
         return &raster[static_cast<std::size_t>(column)];
     }
 
-    int bars(const ChartSeries* s, int slot, int start) {
+    int chart_bars(const ChartSeries* s, int slot, int start) {
         const int b = lay.bar_width;
         int first = start + lay.group_width - b * (lay.bar_slots - slot);
         int width = b;
@@ -130,7 +137,7 @@ struct Engine {
         return furthest;
     }
 
-    int area(const ChartSeries* s, int start) {
+    int chart_area(const ChartSeries* s, int start) {
         const int slots = std::max(lay.bar_slots, 1);
         int x = start + lay.group_width - (slots * lay.bar_width) / 2;
         const int g = lay.group_size;
@@ -182,25 +189,31 @@ struct Engine {
         return furthest;
     }
 
-    void band(int n) {
+    // A line of top dots across the plot.
+    void chart_grid_line(int start) {
+        for (int i = 0; i < lay.plot_width; ++i) {
+            if (std::uint8_t* byte = at(start + i)) {
+                *byte = static_cast<std::uint8_t>(*byte | 0x80);
+            }
+        }
+    }
+
+    // Band n of the plot: the grid line on labelled bands, then every series in list order.
+    void chart_band(int n) {
         const int start = pos;
         const bool labelled = n % scale.bands_per_label == 0;
         if (code == 0 && chart.Grid != 0 && labelled) {
-            for (int i = 0; i < lay.plot_width; ++i) {
-                if (std::uint8_t* byte = at(start + i)) {
-                    *byte = static_cast<std::uint8_t>(*byte | 0x80);
-                }
-            }
+            chart_grid_line(start);
         }
         int furthest = start;
         int slot = 0;
         for (const ChartSeries* s = series; s != nullptr; s = s->Next) {
             const ChartSeries* head = s;
             if (head->Kind == CHART_BAR) {
-                furthest = std::max(furthest, bars(head, slot, start));
+                furthest = std::max(furthest, chart_bars(head, slot, start));
                 ++slot;
             } else if (head->Kind == CHART_AREA) {
-                furthest = std::max(furthest, area(head, start));
+                furthest = std::max(furthest, chart_area(head, start));
             }
             while (s->StackNext != 0 && s->Next != nullptr) {
                 s = s->Next;
@@ -209,7 +222,8 @@ struct Engine {
         pos = std::max(start + lay.plot_width, furthest);
     }
 
-    void stub(bool labelled) {
+    // The axis beside the plot, with a tick on labelled bands (9 columns).
+    void chart_value_label(bool labelled) {
         static const std::uint8_t kTick[9] = {0xFF, 0xFF, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0};
         static const std::uint8_t kAxis[9] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0};
         for (int i = 0; i < 9; ++i) {
@@ -226,7 +240,7 @@ struct Engine {
     }
 };
 
-int decade(std::int32_t r) {
+int chart_decade(std::int32_t r) {
     int d = 1;
     for (std::int32_t q = r / 10; q > 10; q /= 10) {
         d *= 10;
@@ -236,8 +250,11 @@ int decade(std::int32_t r) {
 
 } // namespace
 
-ChartLayout chart_layout(const ChartDesc& chart, const ChartSeries* series) {
-    ChartLayout l;
+namespace {
+
+// Points per group (a computed size when the chart's own would give too many groups) and the
+// number of groups.
+std::pair<unsigned, unsigned> chart_group_size(const ChartDesc& chart) {
     const unsigned points = std::max<unsigned>(chart.Points, 1);
     const unsigned max_groups = std::max<unsigned>(chart.MaxGroups, 1);
     const auto computed = static_cast<std::uint16_t>((points + max_groups - 1) / max_groups);
@@ -247,16 +264,31 @@ ChartLayout chart_layout(const ChartDesc& chart, const ChartSeries* series) {
         g = computed;
         n = (points + g - 1) / g;
     }
-    l.group_size = static_cast<int>(g);
-    l.groups = static_cast<int>(n);
-    l.first_point = static_cast<int>(points) - 1 - l.group_size * (l.groups - 1);
+    return {g, n};
+}
+
+// One bar slot per bar series that is not stacked under the bar before it.
+int chart_bar_slots(const ChartSeries* series) {
+    int slots = 0;
     const ChartSeries* before = nullptr;
     for (const ChartSeries* s = series; s != nullptr; s = s->Next) {
         if (s->Kind == CHART_BAR && !(before && before->Kind == CHART_BAR && before->StackNext)) {
-            ++l.bar_slots;
+            ++slots;
         }
         before = s;
     }
+    return slots;
+}
+
+} // namespace
+
+ChartLayout chart_layout(const ChartDesc& chart, const ChartSeries* series) {
+    ChartLayout l;
+    const auto [g, n] = chart_group_size(chart);
+    l.group_size = static_cast<int>(g);
+    l.groups = static_cast<int>(n);
+    l.first_point = std::max<int>(chart.Points, 1) - 1 - l.group_size * (l.groups - 1);
+    l.bar_slots = chart_bar_slots(series);
     const int units = l.bar_slots > 0 ? 4 * l.bar_slots + chart.GroupSpacing : 4;
     l.bar_width = 1600 / (l.groups * units);
     l.group_width = ((l.bar_width * units) & ~4) / 4;
@@ -268,7 +300,7 @@ std::int32_t chart_nice_top(std::int32_t largest, int labels) {
     // In 64 bits: the top of the largest amounts goes beyond 32 bits; it is held at the largest
     // 32-bit amount.
     const std::int64_t r = (static_cast<std::int64_t>(largest) + labels - 1) / labels;
-    const std::int64_t p = std::max<std::int64_t>(decade(static_cast<std::int32_t>(r)), 100);
+    const std::int64_t p = std::max<std::int64_t>(chart_decade(static_cast<std::int32_t>(r)), 100);
     const std::int64_t top = labels * p * std::max<std::int64_t>((r + p - 1) / p, 1);
     return static_cast<std::int32_t>(std::min<std::int64_t>(top, 0x7FFFFFFF));
 }
@@ -320,16 +352,11 @@ CoverByte chart_cover_byte(std::int32_t v, std::int32_t top, std::int32_t bottom
     return {mask, edge};
 }
 
-void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
-    if (chart.Points == 0) {
-        return;
-    }
-    Engine e{chart, series, chart_layout(chart, series), {}, false, false, {}, 0, 0, 0, 0};
-    e.graphics = prn_call(PRN_GFX_END) == 0 && g_prn_desc.graphics != 0;
-    e.colour = e.graphics && g_prn_desc.colour != 0;
-    e.raster.assign(std::max<std::size_t>(g_prn_desc.line_dots, 1024), 0);
-    const ChartLayout& lay = e.lay;
+namespace {
 
+// The largest sum of the series at any point of the groups (stacked chains summed), and the
+// band step and label spacing it gives.
+ChartScale chart_scale(const ChartLayout& lay, const ChartSeries* series, bool fixed) {
     std::int32_t largest = 0;
     for (int p = lay.first_point; p <= lay.first_point + lay.group_size * (lay.groups - 1); ++p) {
         std::int32_t sum = 0;
@@ -341,73 +368,81 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
             }
         }
     }
-    e.scale = chart_scale_for(largest, chart.FixedScale != 0);
-    const std::int32_t step = e.scale.band_step;
+    return chart_scale_for(largest, fixed);
+}
 
-    if (chart.Title && chart.Title[0] != '\0') {
-        out_newlines(5);
-        const int len = static_cast<int>(std::string_view(chart.Title).size());
-        if (len < 80) {
-            out_spaces((80 - len) / 2);
-        }
-        prn_call(PRN_BOLD_ON);
-        out_printf("%s", chart.Title);
-        prn_call(PRN_BOLD_OFF);
-        out_newlines(3);
+void chart_title(const ChartDesc& chart) {
+    if (chart.Title == nullptr || chart.Title[0] == '\0') {
+        return;
     }
-    const int start_line = g_out_line;
-    prn_call(PRN_GFX_BEGIN);
+    out_newlines(5);
+    const int len = static_cast<int>(std::string_view(chart.Title).size());
+    if (len < 80) {
+        out_spaces((80 - len) / 2);
+    }
+    prn_call(PRN_BOLD_ON);
+    out_printf("%s", chart.Title);
+    prn_call(PRN_BOLD_OFF);
+    out_newlines(3);
+}
 
-    const std::string top_label = txt_format("%$,ld", static_cast<std::int64_t>(40) * step);
-    const int label_width = static_cast<int>(top_label.size());
-    const int hres = g_prn_desc.hres;
-    const int cell = g_prn_desc.cell_cpi10;
-    const int q = cell != 0 ? 10 * hres / cell : 0;
-    const auto need = static_cast<std::uint16_t>(label_width * q + lay.plot_width + 9);
-    if (need < g_prn_desc.line_dots && hres != 0) {
-        prn_call(PRN_LEFT_MARGIN, ((g_prn_desc.line_dots - need) / 2 * cell / hres + 5) / 10);
+// The value labels' width, and a left margin that centres labels and plot on the line.
+void chart_centre(Engine& e) {
+    e.top_label = txt_format("%$,ld", static_cast<std::int64_t>(40) * e.scale.band_step);
+    e.label_width = static_cast<int>(e.top_label.size());
+    const auto need = static_cast<std::uint16_t>(e.label_width * e.q + e.lay.plot_width + 9);
+    if (need < g_prn_desc.line_dots && e.hres != 0) {
+        prn_call(PRN_LEFT_MARGIN, ((g_prn_desc.line_dots - need) / 2 * e.cell / e.hres + 5) / 10);
     }
     prn_call(PRN_CR);
+}
 
+// The value label of band n, in the black pass; blanks in the others and on unlabelled bands.
+void chart_label_text(const Engine& e, int n, bool labelled) {
+    if (!labelled || e.code != 0) {
+        out_spaces(e.label_width);
+    } else if (n == kBands) {
+        out_printf("%s", e.top_label);
+    } else {
+        out_printf("%,*ld", e.label_width, static_cast<std::int64_t>(n) * e.scale.band_step);
+    }
+}
+
+// The 40 bands from the top down, each in one pass per ribbon colour (the black pass alone on
+// a monochrome printer), with the value labels and the axis stub beside the plot.
+void chart_bands(Engine& e) {
     const int passes = e.colour ? 4 : 1;
+    const std::int32_t step = e.scale.band_step;
     for (int n = kBands; n >= 1; --n) {
         e.top = wrap32(static_cast<std::int64_t>(n) * step);
         e.bottom = wrap32(static_cast<std::int64_t>(e.top) - step + 1);
         std::fill(e.raster.begin(), e.raster.end(), 0);
         const bool labelled = n % e.scale.bands_per_label == 0;
         for (int pass = 0; pass < passes; ++pass) {
-            e.code = e.colour ? kPassColours[pass] : 0;
+            e.code = e.colour ? chart_pass_colours[pass] : 0;
             e.pos = 0;
             prn_call(PRN_COLOUR, e.code);
-            auto label_text = [&] {
-                if (labelled && e.code == 0) {
-                    if (n == kBands) {
-                        out_printf("%s", top_label);
-                    } else {
-                        out_printf("%,*ld", label_width, static_cast<std::int64_t>(n) * step);
-                    }
-                } else {
-                    out_spaces(label_width);
-                }
-            };
-            if (chart.LabelsLeft != 0) {
-                label_text();
-                e.stub(labelled);
+            if (e.chart.LabelsLeft != 0) {
+                chart_label_text(e, n, labelled);
+                e.chart_value_label(labelled);
             }
-            e.band(n);
-            if (chart.LabelsLeft != 0) {
+            e.chart_band(n);
+            if (e.chart.LabelsLeft != 0) {
                 e.send(e.pos);
             } else {
-                e.stub(labelled);
+                e.chart_value_label(labelled);
                 e.send(e.pos);
-                label_text();
+                chart_label_text(e, n, labelled);
             }
             prn_call(PRN_CR);
         }
         out_newlines(1);
     }
+}
 
-    // The x axis, its ticks and the labels.
+// The x axis with a tick under each group's bars, and the age labels under the ticks.
+void chart_x_axis(Engine& e, const ChartXLabels& labels) {
+    const ChartLayout& lay = e.lay;
     const int slots = std::max(lay.bar_slots, 1);
     std::fill(e.raster.begin(), e.raster.end(), 0);
     for (int x = 0; x <= lay.groups * lay.group_width + 1; ++x) {
@@ -430,6 +465,7 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     out_newlines(2);
     prn_call(PRN_GFX_BEGIN);
     prn_call(PRN_COLOUR, labels.Colour);
+    const int q = e.q;
     for (int i = 0; i < lay.groups; ++i) {
         const int v = labels.Start + labels.Step * lay.group_size * i + lay.first_point;
         const int x = centres[static_cast<std::size_t>(i)];
@@ -440,21 +476,32 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     }
     prn_call(PRN_GFX_END);
     out_newlines(1);
+}
 
-    if (chart.XCaption && chart.XCaption[0] != '\0') {
-        const int len = static_cast<int>(std::string_view(chart.XCaption).size());
-        const int skip = lay.plot_width / 2 - (cell != 0 ? len * hres * 5 / cell : 0);
-        prn_call(PRN_GFX_BEGIN);
-        prn_call(PRN_GFX_SKIP, skip);
-        out_printf("%s", chart.XCaption);
-        out_newlines(2);
+void chart_x_caption(const Engine& e) {
+    const char* caption = e.chart.XCaption;
+    if (caption == nullptr || caption[0] == '\0') {
+        return;
     }
+    const int len = static_cast<int>(std::string_view(caption).size());
+    const int skip = e.lay.plot_width / 2 - (e.cell != 0 ? len * e.hres * 5 / e.cell : 0);
+    prn_call(PRN_GFX_BEGIN);
+    prn_call(PRN_GFX_SKIP, skip);
+    out_printf("%s", caption);
+    out_newlines(2);
+}
+
+// The plot's lines of 8 dots counted as text lines of a sixth of an inch.
+void chart_fix_line_count(const Engine& e, int start_line) {
     if (e.graphics && g_prn_desc.vres != 0) {
         const int v = g_prn_desc.vres;
         g_out_line = start_line + ((g_out_line - start_line) * 48 + v / 2) / v;
     }
-    prn_call(PRN_GFX_END);
-    // Condensed pitch, 8 lines an inch when that pitch is above 12 characters an inch.
+}
+
+// Condensed pitch for the legend, 8 lines an inch when that pitch is above 12 characters an
+// inch. True when the driver took the condensed pitch.
+bool chart_caption_step() {
     prn_call(PRN_GFX_END);
     const bool condensed = prn_call(PRN_SET_PITCH, 2) == 0;
     if (g_prn_desc.cpi10[condensed ? 2 : 0] > 120) {
@@ -463,12 +510,13 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     }
     prn_call(PRN_GFX_END);
     out_newlines(1);
-    prn_call(PRN_LEFT_MARGIN, 0);
-    out_newlines(3);
+    return condensed;
+}
 
-    // The legend: the labelled series in pairs.
+// The legend: the labelled series in pairs, each a swatch of its pattern and its label.
+void chart_legend(Engine& e, bool condensed) {
     std::vector<const ChartSeries*> entries;
-    for (const ChartSeries* s = series; s != nullptr; s = s->Next) {
+    for (const ChartSeries* s = e.series; s != nullptr; s = s->Next) {
         if (s->Label && s->Label[0] != '\0') {
             entries.push_back(s);
         }
@@ -481,8 +529,9 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     }
     int spread = std::max(0, 80 - (a > 0 ? 4 : 0) - (bl > 0 ? 4 : 0) - a - bl);
     spread /= (a > 0 && bl > 0) ? 3 : 2;
-    const int dots_per_ten = cell != 0 ? 10 * hres / cell : 0;
-    const int sw = cell != 0 ? 30 * hres / cell - 2 : 0;
+    const int hres = e.hres;
+    const int dots_per_ten = e.q;
+    const int sw = e.cell != 0 ? 30 * hres / e.cell - 2 : 0;
     const int x1 = spread * dots_per_ten;
     const int x2 = a > 0 ? (a + 1) * dots_per_ten : 0;
     // Where a label starts: a character cell after the swatch that starts at `swatch`.
@@ -492,33 +541,34 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     const int text_cpi10 = std::max<int>(g_prn_desc.cpi10[condensed ? 2 : 0], 1);
     const int longest_first = (a * 10 * hres + text_cpi10 - 1) / text_cpi10;
     const int second_at = std::max(x1 + sw + 2 + x2 + x1, label_at(x1) + longest_first + x1);
+    const int passes = e.colour ? 4 : 1;
+    const auto swatch = [&](const ChartSeries* s) {
+        const std::uint8_t edge = e.code == 0 ? 0xFF : 0x00;
+        if (std::uint8_t* byte = e.at(e.pos)) {
+            *byte = edge;
+        }
+        ++e.pos;
+        for (int k = 0; k < sw; ++k, ++e.pos) {
+            const auto p = static_cast<std::uint8_t>(e.chart_pattern_byte(s, e.pos) & 0x7E);
+            if (std::uint8_t* byte = e.at(e.pos)) {
+                *byte = e.code == 0 ? static_cast<std::uint8_t>(p | 0x81) : p;
+            }
+        }
+        if (std::uint8_t* byte = e.at(e.pos)) {
+            *byte = edge;
+        }
+        ++e.pos;
+    };
     for (std::size_t i = 0; i < entries.size(); i += 2) {
         const ChartSeries* first = entries[i];
         const ChartSeries* second = i + 1 < entries.size() ? entries[i + 1] : nullptr;
         prn_call(PRN_GFX_BEGIN);
         for (int pass = 0; pass < passes; ++pass) {
-            e.code = e.colour ? kPassColours[pass] : 0;
+            e.code = e.colour ? chart_pass_colours[pass] : 0;
             prn_call(PRN_CR);
             prn_call(PRN_COLOUR, e.code);
             std::fill(e.raster.begin(), e.raster.end(), 0);
-            const std::uint8_t edge = e.code == 0 ? 0xFF : 0x00;
             e.pos = x1;
-            auto swatch = [&](const ChartSeries* s) {
-                if (std::uint8_t* byte = e.at(e.pos)) {
-                    *byte = edge;
-                }
-                ++e.pos;
-                for (int k = 0; k < sw; ++k, ++e.pos) {
-                    const std::uint8_t p = static_cast<std::uint8_t>(e.pattern(s, e.pos) & 0x7E);
-                    if (std::uint8_t* byte = e.at(e.pos)) {
-                        *byte = e.code == 0 ? static_cast<std::uint8_t>(p | 0x81) : p;
-                    }
-                }
-                if (std::uint8_t* byte = e.at(e.pos)) {
-                    *byte = edge;
-                }
-                ++e.pos;
-            };
             swatch(first);
             if (second) {
                 e.pos = second_at;
@@ -548,12 +598,42 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     out_newlines(2);
 }
 
+} // namespace
+
+void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
+    if (chart.Points == 0) {
+        return;
+    }
+    Engine e{chart, series, chart_layout(chart, series)};
+    e.graphics = prn_call(PRN_GFX_END) == 0 && g_prn_desc.graphics != 0;
+    e.colour = e.graphics && g_prn_desc.colour != 0;
+    e.raster.assign(std::max<std::size_t>(g_prn_desc.line_dots, 1024), 0);
+    e.hres = g_prn_desc.hres;
+    e.cell = g_prn_desc.cell_cpi10;
+    e.q = e.cell != 0 ? 10 * e.hres / e.cell : 0;
+    e.scale = chart_scale(e.lay, series, chart.FixedScale != 0);
+
+    chart_title(chart);
+    const int start_line = g_out_line;
+    prn_call(PRN_GFX_BEGIN);
+    chart_centre(e);
+    chart_bands(e);
+    chart_x_axis(e, labels);
+    chart_x_caption(e);
+    chart_fix_line_count(e, start_line);
+    prn_call(PRN_GFX_END);
+    const bool condensed = chart_caption_step();
+    prn_call(PRN_LEFT_MARGIN, 0);
+    out_newlines(3);
+    chart_legend(e, condensed);
+}
+
 namespace {
 
 ChartDesc g_pre_chart{"", "DOLLARS", "AGE", "", 0, 0, 0, 1, 50, 0, 10, 5};
 ChartDesc g_ret_chart{"", "DOLLARS", "AGE", "", 0, 0, 0, 1, 50, 5, 10, 5};
 
-std::array<std::array<std::int32_t, kRetirementPoints>, 4> g_retirement_values{};
+std::array<std::array<std::int32_t, kRetirementPoints>, 4> graph_retirement_values{};
 
 std::span<const std::int32_t> ledger_column(int column) {
     return std::span<const std::int32_t>(g_plan_ledger.col[static_cast<std::size_t>(column)]);
@@ -656,7 +736,7 @@ void page_retirement_graph() {
     if (n < 1) {
         return;
     }
-    for (auto& values : g_retirement_values) {
+    for (auto& values : graph_retirement_values) {
         values.fill(0);
     }
     graph_retirement_header();
@@ -670,12 +750,12 @@ void page_retirement_graph() {
             continue;
         }
         for (int s = 0; s < 4; ++s) {
-            g_retirement_values[static_cast<std::size_t>(s)][static_cast<std::size_t>(i)] =
+            graph_retirement_values[static_cast<std::size_t>(s)][static_cast<std::size_t>(i)] =
                 g_plan_ledger.at(columns[s], r);
         }
     }
     auto values = [](int s) {
-        return std::span<const std::int32_t>(g_retirement_values[static_cast<std::size_t>(s)]);
+        return std::span<const std::int32_t>(graph_retirement_values[static_cast<std::size_t>(s)]);
     };
     ChartSeries income{
         CHART_BAR, "Cumulative Income Received", values(0), 0, kSparse, 6, 6, 'I', "", nullptr};

@@ -17,7 +17,7 @@ namespace {
 ColumnDesc* g_table = nullptr;
 int g_count = 0;
 
-void rule_raster(const std::vector<RuleSegment>& runs) {
+void led_rule_raster(const std::vector<RuleSegment>& runs) {
     if (!rpt_lpt1_graphics()) {
         for (const RuleSegment& r : runs) {
             out_printf("%*p-%*p ", r.dashes, r.blanks);
@@ -172,7 +172,7 @@ void led_rule_text(const std::string& dashes, int condensed) {
         runs.push_back({d, b});
     }
     if (condensed != 0) {
-        rule_raster(runs);
+        led_rule_raster(runs);
     } else {
         runs.push_back({-1, 0});
         rpt_rule_segments2(runs.data());

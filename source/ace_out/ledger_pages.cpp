@@ -26,6 +26,20 @@ void ledger_cell(std::string& out, int row, int width) {
     cell(out, width, g_plan_ledger.at(Column, row));
 }
 
+// The cells of the plan-ledger columns, by what they show.
+constexpr auto led_col_bonus = &ledger_cell<PLC_BONUS>;
+constexpr auto led_col_disability_premium = &ledger_cell<PLC_DISABILITY_PREMIUM>;
+constexpr auto led_col_cum_business_cost = &ledger_cell<PLC_CUM_BUSINESS_NET_COST>;
+constexpr auto led_col_life_ltc_premium = &ledger_cell<PLC_EXECUTIVE_PREMIUMS>;
+constexpr auto led_col_exec_tax = &ledger_cell<PLC_EXECUTIVE_TAX>;
+constexpr auto led_col_exec_cost = &ledger_cell<PLC_EXECUTIVE_NET_COST>;
+constexpr auto led_col_net_cash_value = &ledger_cell<PLC_SURRENDER_VALUE>;
+constexpr auto led_col_survivor = &ledger_cell<PLC_DEATH_BENEFIT>;
+constexpr auto led_col_cum_exec_cost = &ledger_cell<PLC_CUM_EXECUTIVE_NET_COST>;
+constexpr auto led_col_retirement_benefit = &ledger_cell<PLC_RETIREMENT_BENEFIT>;
+constexpr auto led_col_after_tax_benefit = &ledger_cell<PLC_AFTER_TAX_BENEFIT>;
+constexpr auto led_col_cum_after_tax_benefit = &ledger_cell<PLC_CUM_AFTER_TAX_BENEFIT>;
+
 void led_col_year(std::string& out, int row, int width) {
     out += txt_format("%*d", width, row + 1);
 }
@@ -45,69 +59,45 @@ std::int16_t page_col_ltc_only() {
 ColumnDesc g_pre[kPreRetirementColumns] = {
     {{"", "", "", "Yr", "--"}, col_always, led_col_year, 2, 0},
     {{"", "", "", "Age", "---"}, col_always, led_col_age, 3, 0},
-    {{"", "", "Annual", "Bonus", "------"}, col_always, ledger_cell<PLC_BONUS>, 6, 0},
+    {{"", "", "Annual", "Bonus", "------"}, col_always, led_col_bonus, 6, 0},
     {{"", "Disability", "Income", "Premium", "-------"},
      page_col_disability,
-     ledger_cell<PLC_DISABILITY_PREMIUM>,
+     led_col_disability_premium,
      10,
      0},
     {{"", "Cumul.", "After-Tax", "Bus. Cost", "---------"},
      col_always,
-     ledger_cell<PLC_CUM_BUSINESS_NET_COST>,
+     led_col_cum_business_cost,
      9,
      0},
     {{"", "Life", "& LTC", "Premium", "-------"},
      page_col_ltc_only,
-     ledger_cell<PLC_EXECUTIVE_PREMIUMS>,
+     led_col_life_ltc_premium,
      7,
      0},
-    {{"", "", "Executive", "Tax Due", "---------"},
-     col_always,
-     ledger_cell<PLC_EXECUTIVE_TAX>,
-     9,
-     0},
-    {{"", "Executive", "After-Tax", "Cost", "---------"},
-     col_always,
-     ledger_cell<PLC_EXECUTIVE_NET_COST>,
-     9,
-     0},
-    {{"", "", "Net Cash", "Value", "--------"}, col_always, ledger_cell<PLC_SURRENDER_VALUE>, 8, 0},
-    {{"", "", "Survivor's", "Benefit", "----------"},
-     col_always,
-     ledger_cell<PLC_DEATH_BENEFIT>,
-     10,
-     0},
+    {{"", "", "Executive", "Tax Due", "---------"}, col_always, led_col_exec_tax, 9, 0},
+    {{"", "Executive", "After-Tax", "Cost", "---------"}, col_always, led_col_exec_cost, 9, 0},
+    {{"", "", "Net Cash", "Value", "--------"}, col_always, led_col_net_cash_value, 8, 0},
+    {{"", "", "Survivor's", "Benefit", "----------"}, col_always, led_col_survivor, 10, 0},
 };
 
 ColumnDesc g_ret[kRetirementColumns] = {
     {{"", "", "", "Yr", "--"}, col_always, led_col_year, 2, 0},
     {{"", "", "", "Age", "---"}, col_always, led_col_age, 3, 0},
-    {{"", "Cumul.", "A/T Exec.", "Cost", "---------"},
-     col_always,
-     ledger_cell<PLC_CUM_EXECUTIVE_NET_COST>,
-     9,
-     0},
+    {{"", "Cumul.", "A/T Exec.", "Cost", "---------"}, col_always, led_col_cum_exec_cost, 9, 0},
     {{"", "Annual", "Retirement", "Benefit", "----------"},
      page_col_disability,
-     ledger_cell<PLC_RETIREMENT_BENEFIT>,
+     led_col_retirement_benefit,
      10,
      0},
-    {{"", "After", "Tax", "Benefit", "-------"},
-     col_always,
-     ledger_cell<PLC_AFTER_TAX_BENEFIT>,
-     7,
-     0},
+    {{"", "After", "Tax", "Benefit", "-------"}, col_always, led_col_after_tax_benefit, 7, 0},
     {{"", "Cumul.", "After Tax", "Benefit", "---------"},
      col_always,
-     ledger_cell<PLC_CUM_AFTER_TAX_BENEFIT>,
+     led_col_cum_after_tax_benefit,
      9,
      0},
-    {{"", "", "Net Cash", "Value", "--------"}, col_always, ledger_cell<PLC_SURRENDER_VALUE>, 8, 0},
-    {{"", "", "Survivor's", "Benefit", "---------"},
-     col_always,
-     ledger_cell<PLC_DEATH_BENEFIT>,
-     9,
-     0},
+    {{"", "", "Net Cash", "Value", "--------"}, col_always, led_col_net_cash_value, 8, 0},
+    {{"", "", "Survivor's", "Benefit", "---------"}, col_always, led_col_survivor, 9, 0},
 };
 
 void print_row(int row) {

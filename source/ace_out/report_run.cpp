@@ -104,8 +104,17 @@ void rpt_run_report() {
     out_produce(rpt_print_pages);
 }
 
+namespace {
+
+// The body of the ledger-only job: the plan ledger is built, nothing is printed.
+void rpt_ledger_only_body() {
+    plan_build_ledger();
+}
+
+} // namespace
+
 void rpt_run_ledger_only() {
-    out_produce([] { plan_build_ledger(); });
+    out_produce(rpt_ledger_only_body);
 }
 
 } // namespace ace
