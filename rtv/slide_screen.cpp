@@ -381,7 +381,7 @@ void SlideScreen::text(int index) {
     const SlideTextBlock& b = block_at(index);
     const gfx::Font* f = font(b.font);
     set_text_style(f, b.colour, b.background, b.halign, b.valign);
-    const int H = f != nullptr ? f->height() : 0;
+    const int H = f != nullptr ? f->char_height() : 0;
     int y = b.y;
     if (b.bullet) {
         bullet(b.x - b.bullet_dx, y, b.bullet_size, b.bullet_colour);
@@ -401,7 +401,7 @@ void SlideScreen::text_shadow(int index) {
     }
     const int bullet_colour = vga() ? b.bullet_colour : 15;
     set_text_style(f, colour, b.background, b.halign, b.valign);
-    const int H = f != nullptr ? f->height() : 0;
+    const int H = f != nullptr ? f->char_height() : 0;
     int y = b.y;
     if (b.bullet) {
         if (vga()) {

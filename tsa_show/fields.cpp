@@ -46,7 +46,7 @@ long text_number(const std::string& s) {
 
 int font_height() {
     const gfx::Font* f = K().text().font;
-    return f != nullptr ? f->height() : 0;
+    return f != nullptr ? f->char_height() : 0;
 }
 
 int text_width(const std::string& s) {

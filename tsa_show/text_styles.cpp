@@ -185,7 +185,7 @@ int CTextStyle::DrawCentred(const std::string& s) {
 
 void CTextStyle::NewLine(int n) {
     const gfx::Font* f = K().text().font;
-    const int h = f != nullptr ? f->height() : 0;
+    const int h = f != nullptr ? f->char_height() : 0;
     m_y = static_cast<std::int16_t>(m_y + n * ((6 * h) / 5));
 }
 

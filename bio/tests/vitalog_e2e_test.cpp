@@ -34,16 +34,16 @@ void write_file(const fs::path& p, const std::string& s) {
 constexpr const char* kClock = "2026-03-02T10:00:00";
 constexpr const char* kLibrary = "ABa55fa0.BIO";
 
-// The kind lines of a VGA layout on the 480-line screen (fonts 30, 19, 30 and 23 rows high: the
-// detail holds thirteen lines).
-const std::string kVgaKinds = "\xAE ROMABV24.GFT 330 7 631 67\r\n"
-                              "\xAE ROMABV16.GFT 330 68 631 87\r\n"
-                              "\xAE ROMABV24.GFT 330 102 631 162\r\n"
-                              "\xAE ROMABV18.GFT 350 163 631 462\r\n";
-const std::string kVgaName = "\xAF ROMABV24.GFT 330 7 631 67\r\n";
-const std::string kVgaDesig = "\xAF ROMABV16.GFT 330 68 631 87\r\n";
-const std::string kVgaHeading = "\xAF ROMABV24.GFT 330 102 631 162\r\n";
-const std::string kVgaDetail = "\xAF ROMABV18.GFT 350 163 631 462\r\n";
+// The kind lines of a VGA layout on the 480-line screen (cells 36, 24, 36 and 28 rows high: the
+// detail holds ten lines).
+const std::string kVgaKinds = "\xAE ROMABV24.GFT 330 9 631 81\r\n"
+                              "\xAE ROMABV16.GFT 330 82 631 106\r\n"
+                              "\xAE ROMABV24.GFT 330 124 631 196\r\n"
+                              "\xAE ROMABV18.GFT 350 197 631 477\r\n";
+const std::string kVgaName = "\xAF ROMABV24.GFT 330 9 631 81\r\n";
+const std::string kVgaDesig = "\xAF ROMABV16.GFT 330 82 631 106\r\n";
+const std::string kVgaHeading = "\xAF ROMABV24.GFT 330 124 631 196\r\n";
+const std::string kVgaDetail = "\xAF ROMABV18.GFT 350 197 631 477\r\n";
 
 struct VitalogRun : ::testing::Test {
     fs::path root;

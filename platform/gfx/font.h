@@ -54,6 +54,9 @@ public:
     int descent() const { return height_ - ascent_; }
     int em_x() const { return em_x_; }
     int em_y() const { return em_y_; }
+    // The character height the kit reports: one em down. Lines of text step by it; the cell
+    // (height) is taller by the face's room for accents above and descenders below.
+    int char_height() const { return em_y_; }
     bool tall_pixels() const { return flags_ & 1; }
 
     // Width of one character in dots (0 outside first..last).

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/bytes.h"
 #include "platform/gfx/result.h"
+#include "platform/gfx/text_log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -177,6 +178,12 @@ int Kit::select_builtin_font(int number) {
 int Kit::put_text(int x, int y, std::string_view s) {
     if (state_.text.font == nullptr) {
         return err_no_font;
+    }
+    if (output_ == nullptr) {
+        const int index =
+            screen_.colours() == 2 ? two_colour(state_.text.colour) : (state_.text.colour & 15);
+        text_log_append(state_.text, text_origin(state_.text, x, y, s),
+                        palette_[static_cast<std::size_t>(index)], s);
     }
     draw_text(output(), state_.text, x, y, s);
     present_if_screen();

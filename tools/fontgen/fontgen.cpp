@@ -3,8 +3,8 @@
 //   fontgen gft OUT.GFT FACE.ttf NAME POINTS V|C [ROWS]
 //       a proportional font for characters 32..126 of POINTS points at 96 dots per inch (an em
 //       of POINTS x 4/3 dots) on VGA (V, square pixels), or the same design drawn for the
-//       640x200 display's tall pixels (C: the same em across, 5/12 of it down); the cell is as
-//       high as the face needs, or ROWS rows when given (the em down then shrinks to fit them)
+//       640x200 display's tall pixels (C: the same em across, 5/12 of it down); the cell is the
+//       face's line at that size, or ROWS rows when given (the em down then shrinks to fit)
 //   fontgen builtin OUT.cpp MONO.ttf
 //       the built-in 8x8 and 8x16 code page 437 fonts as C++ source, with the line and block
 //       characters drawn on the cell grid so that frames join up
@@ -45,6 +45,12 @@ public:
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
+    int ascender() const {
+        return static_cast<int>(std::ceil(face_->size->metrics.ascender / 64.0));
+    }
+    int descender() const {
+        return static_cast<int>(std::ceil(-face_->size->metrics.descender / 64.0));
+    }
     void size(int x, int y) {
         if (FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(x), static_cast<FT_UInt>(y)) != 0) {
             throw std::runtime_error("cannot set size");
@@ -90,46 +96,24 @@ int em_of_points(double points) {
     return static_cast<int>(std::lround(points * 4.0 / 3.0));
 }
 
-// Rows above and below the baseline that the drawn characters 32..126 reach at the face's
-// current size: the cell that holds every character, and no more.
-struct Extent {
-    int above = 0;
-    int below = 0;
-    int rows() const { return above + below; }
-};
-
-Extent ink_extent(Face& face) {
-    Extent e;
-    for (int c = 33; c <= 126; ++c) {
-        if (face.render(static_cast<unsigned long>(c))) {
-            const FT_GlyphSlot g = face.glyph();
-            e.above = std::max(e.above, g->bitmap_top);
-            e.below = std::max(e.below, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
-        }
-    }
-    return e;
-}
-
 int make_gft(const std::string& out, const std::string& face_path, const std::string& name,
              double points, bool tall, int rows) {
     Face face(face_path);
     // Across, the em is the size in points at 96 dots per inch on both displays; down, the
-    // 640x200 display has 40 dots per inch, 5/12 of them. The cell is what the characters
-    // reach; a font with a fixed number of rows takes the largest vertical em whose characters
-    // fit them, and the rows left over go above.
+    // 640x200 display has 40 dots per inch, 5/12 of them. The cell is the face's line: its
+    // ascender above the baseline and its descender below. A font with a fixed number of rows
+    // takes the largest vertical em whose line fits them, and the rows left over go above.
     const int em = em_of_points(points);
     int em_y = tall ? std::max(4, static_cast<int>(std::lround(em * 5.0 / 12.0))) : em;
-    face.size(em, em_y);
-    Extent ink = ink_extent(face);
     if (rows > 0) {
-        for (em_y = rows, face.size(em, em_y), ink = ink_extent(face);
-             em_y > 4 && ink.rows() > rows;) {
+        em_y = rows;
+        for (face.size(em, em_y); em_y > 4 && face.ascender() + face.descender() > rows;) {
             face.size(em, --em_y);
-            ink = ink_extent(face);
         }
     }
-    const int height = std::max(rows, ink.rows());
-    const int ascent = height - ink.below;
+    face.size(em, em_y);
+    const int height = std::max(rows, face.ascender() + face.descender());
+    const int ascent = height - face.descender();
     std::vector<int> widths;
     std::vector<Dots> glyphs;
     for (int c = 32; c <= 126; ++c) {
@@ -273,7 +257,8 @@ Font builtin(Face& face, int h, const char* name) {
         }
         glyphs.push_back(std::move(cell));
     }
-    return Font::build(name, 0, 255, h, base, 13, h == 16 ? 13 : 8, false, widths, glyphs);
+    // A bitmap font of the cell grid: its em is the cell.
+    return Font::build(name, 0, 255, h, base, 8, h, false, widths, glyphs);
 }
 
 void write_array(std::ofstream& o, const char* id, const std::vector<std::uint8_t>& b) {

@@ -181,8 +181,8 @@ TEST(Text, GeneratedSuiteFontsHaveTheEmOfTheirPointSize) {
     const char* dir = std::getenv("QRV_SUITE_DIR");
     ASSERT_NE(dir, nullptr);
     // em across = points x 4/3 (96 dots per inch); a 640x200 font has 5/12 of it down, except the
-    // biography editor's, whose cells have fixed rows; the others' cells are what the characters
-    // reach: some character touches the top row and some the bottom row.
+    // biography editor's, whose cells have fixed rows; the others' cells are the face's line. The
+    // character height the kit reports is the em down.
     struct Case {
         const char* file;
         int em_x, em_y;
@@ -203,18 +203,11 @@ TEST(Text, GeneratedSuiteFontsHaveTheEmOfTheirPointSize) {
             EXPECT_LE(f.em_y(), c.rows) << c.file;
         } else {
             EXPECT_EQ(f.em_y(), c.em_y) << c.file;
-            EXPECT_GE(f.height() * 5, f.em_y() * 4) << c.file;
-            EXPECT_LE(f.height(), f.em_y() + 1) << c.file;
-            bool top = false;
-            bool bottom = false;
-            for (int ch = f.first(); ch <= f.last(); ++ch) {
-                for (int x = 0; x < f.char_width(static_cast<unsigned char>(ch)); ++x) {
-                    top = top || f.dot(static_cast<unsigned char>(ch), x, 0);
-                    bottom = bottom || f.dot(static_cast<unsigned char>(ch), x, f.height() - 1);
-                }
-            }
-            EXPECT_TRUE(top && bottom) << c.file << ": the cell is larger than its characters";
+            // The face's line: an em and the room above and below it, up to a quarter more.
+            EXPECT_GT(f.height(), f.em_y()) << c.file;
+            EXPECT_LE(f.height() * 4, f.em_y() * 5 + 4) << c.file;
         }
+        EXPECT_EQ(f.char_height(), f.em_y()) << c.file;
         EXPECT_EQ(f.tall_pixels(), c.tall) << c.file;
         EXPECT_EQ(f.first(), 32);
         EXPECT_EQ(f.last(), 126);
