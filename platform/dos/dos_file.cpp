@@ -192,7 +192,9 @@ long File::write(const void* buffer, std::size_t count) {
         if (e == EINTR) {
             continue;
         }
-        if (device_ && (e == EPIPE || e == EIO)) {
+        // Any failure of a device (a printer program that ended, a port that cannot take more,
+        // a full or broken device, a write that takes nothing) is a write fault.
+        if (device_) {
             CriticalError ce;
             ce.device_word = 0x8000;
             ce.error_code = 10; // write fault

@@ -40,8 +40,10 @@ public:
 
     // Bytes read (0 at the end), or -1 with last_error() set.
     long read(void* buffer, std::size_t count);
-    // Bytes written (all of them unless the disk is full), or -1 with last_error() set. A
-    // printer program that stopped reading is a write fault (a critical error).
+    // Bytes written (all of them unless the disk is full), or -1 with last_error() set. Any
+    // failure of a device (a printer program that stopped reading, ENOSPC, EIO, a write that
+    // takes nothing) is a write fault: the critical-error handler is asked, and a retry writes
+    // the rest again.
     long write(const void* buffer, std::size_t count);
     // New position from the start, or -1 (whence: SEEK_SET, SEEK_CUR, SEEK_END).
     std::int64_t seek(std::int64_t offset, int whence);
