@@ -1,7 +1,11 @@
-// The generated demo case loads as a whole: the life illustration in each format, and beside it
-// the disability and long-term-care illustrations of the same insured.
+// The generated demo case: four different life illustrations of one insured, one in each life
+// format, that an agent tells apart in every list; distributions from a retirement age well after
+// the issue age; and beside them the disability and long-term-care illustrations of the insured.
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "source/fixtures/mapped_drive.h"
 #include "source/handoff/newest_loaders.h"
@@ -16,25 +20,38 @@ std::string demo_dir() {
     return std::string(suite != nullptr ? suite : "build/suite") + "/DEMO/";
 }
 
-TEST(DemoCase, EveryLifeFormatLoadsTheSameIllustration) {
-    PolicyIllustration first;
-    ASSERT_TRUE(ill_load_by_extension(demo_dir() + "DEMO.ADT", first, Messages::Show));
-    EXPECT_EQ(first.Client.Name.view(), "Robert A. Demo");
-    EXPECT_EQ(first.Years[39].Year, 40);
-    EXPECT_GT(first.Loans[21], 0);
-    for (const char* name : {"DEMO.ILX", "DEMO.ASD", "DEMO.AST"}) {
+TEST(DemoCase, FourDistinctIllustrationsOfOneInsured) {
+    std::set<std::pair<std::string, std::int32_t>> lines; // product and face of each file
+    for (const char* name : {"DEMO.ILX", "DEMO.ASD", "DEMO.AST", "DEMO.ADT"}) {
         PolicyIllustration p;
         ASSERT_TRUE(ill_load_by_extension(demo_dir() + name, p, Messages::Show)) << name;
-        EXPECT_EQ(p.Years, first.Years) << name;
-        EXPECT_EQ(p.Loans, first.Loans) << name;
-        EXPECT_EQ(p.Dividends, first.Dividends) << name;
+        EXPECT_EQ(p.Client.Name.view(), "Robert A. Demo") << name;
         EXPECT_EQ(p.Client.Age, 45) << name;
-        EXPECT_EQ(p.FaceAmount, 500000) << name;
+        lines.emplace(std::string(p.ProductName.view()), p.FaceAmount);
         PolicyLedger ledger;
         ledger_build(p, &ledger, 0, 0.28);
-        EXPECT_EQ(ledger[40].Valid, 1) << name;
-        EXPECT_EQ(ledger[41].Valid, 0) << name;
+        // Premiums for twenty years, then distributions from policy year 21 (age 65) on; the
+        // illustration runs to age 100.
+        int first_distribution = 0;
+        int last_valid = 0;
+        for (int i = 1; i <= 100; ++i) {
+            const PolicyLedgerRow& r = ledger[static_cast<std::size_t>(i)];
+            if (r.Valid == 0) {
+                continue;
+            }
+            last_valid = i;
+            const bool pays = r.Withdrawals > 0 || r.Loans > 0 || r.Dividends > 0;
+            if (pays && first_distribution == 0) {
+                first_distribution = i;
+            }
+            EXPECT_GT(r.SurrenderValue, 0) << name << " year " << i;
+        }
+        EXPECT_EQ(first_distribution, 21) << name;
+        EXPECT_EQ(last_valid, 55) << name;
+        EXPECT_GT(ledger[20].Premium, 0) << name;
+        EXPECT_EQ(ledger[21].Premium, 0) << name;
     }
+    EXPECT_EQ(lines.size(), 4u) << "every list line differs";
 }
 
 TEST(DemoCase, TheCompanionsAreFoundBesideTheLifeIllustration) {

@@ -1,6 +1,8 @@
-// Generates the demo case's illustration files from the sources in assets/demo: the life
-// illustration (DEMO.ADT) in each of the four life formats, a disability illustration in the old
-// block layout and a long-term-care illustration in both block forms, all of one insured.
+// Generates the demo case from the sources in assets/demo: four life illustrations of one
+// insured, one in each life format and each a different policy or amount (the executive's plan
+// itself is DEMO.ILX, from DEMO.ADT), a disability illustration in the old block layout, a
+// long-term-care illustration in both block forms, and the case record that ties them together
+// (DEMOCASE.QRV, see demo_case_record.h).
 //
 // usage: qrv_tools_democase SOURCE_DIR OUTPUT_DIR
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "source/illustration/ilx_format.h"
 #include "source/illustration/ltc_illustration.h"
 #include "source/old_asd/disability_illustration.h"
+#include "tools/democase/demo_case_record.h"
 
 namespace {
 
@@ -56,6 +59,30 @@ bool read_disability(std::span<const std::uint8_t> text, qrv::DisabilityBlock& b
     return f.valid();
 }
 
+// Another policy for the same insured: the amounts scaled, the product renamed.
+qrv::PolicyIllustration variant(const qrv::PolicyIllustration& base, const char* product,
+                                double scale) {
+    qrv::PolicyIllustration p = base;
+    const auto scaled = [scale](std::int32_t v) {
+        return static_cast<std::int32_t>(static_cast<double>(v) * scale + 0.5);
+    };
+    p.ProductName.set(product);
+    p.FaceAmount = scaled(p.FaceAmount);
+    p.InitialPremium = scaled(p.InitialPremium);
+    for (std::size_t k = 0; k < p.Years.size(); ++k) {
+        qrv::PolicyYearRow& y = p.Years[k];
+        y.Premium = scaled(y.Premium);
+        y.Withdrawals = scaled(y.Withdrawals);
+        y.SurrenderValue = scaled(y.SurrenderValue);
+        y.DeathBenefit = scaled(y.DeathBenefit);
+        y.AccumulationValue = scaled(y.AccumulationValue);
+        for (auto* values : {&p.Dividends, &p.Loans, &p.SecondLoans, &p.SecondWithdrawals}) {
+            (*values)[k] = scaled((*values)[k]);
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,9 +119,12 @@ int main(int argc, char** argv) {
         Bytes bytes;
     } files[] = {
         {"DEMO.ILX", qrv::ill_encode_ilx(life, life.is_mec())},
-        {"DEMO.ASD", qrv::fixtures::asd_policy_file(life)},
-        {"DEMO.AST", qrv::fixtures::to_bytes(qrv::fixtures::ast_policy_file(life))},
-        {"DEMO.ADT", adt.bytes},
+        {"DEMO.ASD",
+         qrv::fixtures::asd_policy_file(variant(life, "Executive Universal Life", 0.8))},
+        {"DEMO.AST", qrv::fixtures::to_bytes(qrv::fixtures::ast_policy_file(
+                         variant(life, "Executive Whole Life 95", 1.5)))},
+        {"DEMO.ADT", qrv::fixtures::to_bytes(qrv::fixtures::adt_file(
+                         variant(life, "Executive Whole Life 95", 0.5), 1))},
         {"DEMODI.ASD", qrv::fixtures::old_asd_disability_file(life, disability)},
         {"DEMOLTC.ASD", qrv::fixtures::asd_ltc_file(ltc)},
         {"DEMOLTC.AST", plans.bytes},
@@ -103,6 +133,9 @@ int main(int argc, char** argv) {
         if (!write(output / f.name, f.bytes)) {
             return fail("cannot write " + (output / f.name).string());
         }
+    }
+    if (const std::string error = write_demo_case_record(output); !error.empty()) {
+        return fail(error);
     }
     return 0;
 }

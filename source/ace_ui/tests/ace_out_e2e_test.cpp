@@ -502,17 +502,39 @@ TEST_F(AceRun, YearsToIllustrateTakesItsDefaultAndRefusesMoreWithABeepAndAReason
                              "Enter Enter Enter Enter Enter Enter Enter snap:at \"100\" Enter "
                              "snap:refused Esc\n";
     EXPECT_EQ(run(keys, kDemo), 0);
+    // The illustration pays from policy year 21 and runs to age 100 (year 55).
     const std::string at = snap("at");
-    EXPECT_NE(at.find("Total number of years to illustrate...............................      40"),
+    EXPECT_NE(at.find("Illustrate Retirement at Age......................................      65"),
+              std::string::npos)
+        << at;
+    EXPECT_NE(at.find("Total number of years to illustrate...............................      55"),
               std::string::npos)
         << "the default is the illustration's last year\n"
         << at;
-    EXPECT_NE(at.find("40 years"), std::string::npos) << at;
-    EXPECT_NE(snap("refused").find("only 40 years"), std::string::npos) << snap("refused");
+    EXPECT_NE(at.find("55 years"), std::string::npos) << at;
+    EXPECT_NE(snap("refused").find("only 55 years"), std::string::npos) << snap("refused");
     EXPECT_EQ(sounds(), "880 3\n") << "the one refusal beeps once";
     const std::string r = case_record();
     ASSERT_EQ(r.size(), 9125u);
-    EXPECT_EQ(i16(r, 9074), 40) << "Esc keeps the value before the refused one";
+    EXPECT_EQ(i16(r, 9074), 55) << "Esc keeps the value before the refused one";
+}
+
+TEST_F(AceRun, RetirementLateInTheIllustrationStillLeavesItsYears) {
+    if (!ready()) {
+        GTEST_SKIP() << "the suite directory is not there";
+    }
+    // Retirement at 99: the field still takes the illustration's last year, and Esc keeps it.
+    const std::string keys =
+        std::string(kFirstRun) +
+        "Enter Enter Enter Enter Enter Enter \"99\" Enter snap:at \"55\" Enter "
+        "snap:taken Esc\n";
+    EXPECT_EQ(run(keys, kDemo), 0);
+    EXPECT_NE(snap("at").find("55 years"), std::string::npos) << snap("at");
+    EXPECT_EQ(sounds(), "") << "nothing refused";
+    const std::string r = case_record();
+    ASSERT_EQ(r.size(), 9125u);
+    EXPECT_EQ(i16(r, 9072), 99);
+    EXPECT_EQ(i16(r, 9074), 55);
 }
 
 TEST_F(AceRun, DeletingTheCasesOwnIllustrationNamesIt) {
