@@ -369,6 +369,9 @@ void store_open() {
             !first_record_sound(g_store_handle) || !store_check_chain())
             rebuild_damaged();
         break;
+    case StoreFile::OpenResult::too_large:
+        rebuild_damaged();
+        break;
     case StoreFile::OpenResult::missing:
     case StoreFile::OpenResult::failed:
         store_create();
@@ -405,7 +408,10 @@ bool store_open_file() {
         g_rt_errno = 2;
         return false;
     }
-    return g_store_handle.open(host) == StoreFile::OpenResult::ok;
+    if (g_store_handle.open(host) == StoreFile::OpenResult::ok)
+        return true;
+    g_store_handle.close();
+    return false;
 }
 
 void store_close(int code_on_failure) {
@@ -420,6 +426,8 @@ void store_save() {
         host.empty() ? StoreFile::OpenResult::failed : g_store_handle.open(host);
     if (opened == StoreFile::OpenResult::unwritable)
         store_fail(300, Fate::keep);
+    if (opened == StoreFile::OpenResult::too_large)
+        store_fatal(304);
     if (opened != StoreFile::OpenResult::ok)
         store_fatal(300);
     fail_if(g_store_handle.seek(0) != 0, 301);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qrv {
@@ -16,6 +17,7 @@ namespace qrv {
 namespace {
 
 StoreFaults s_faults;
+std::chrono::milliseconds s_lock_wait{5000};
 struct Counters {
     int seek = 0, read = 0, write = 0, commit = 0, step = 0;
 };
@@ -49,6 +51,10 @@ const StoreFaults& store_faults() {
     return s_faults;
 }
 
+void store_set_lock_wait(std::chrono::milliseconds wait) {
+    s_lock_wait = wait;
+}
+
 bool StoreFile::lock_directory() {
     const std::string dir = parent_dir(host_path_);
     lock_fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -56,12 +62,21 @@ bool StoreFile::lock_directory() {
         g_rt_errno = rt_errno_from_host(errno);
         return false;
     }
-    if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
-        g_rt_errno = 13;
-        ::close(lock_fd_);
-        lock_fd_ = -1;
-        return false;
+    // Another program holds the file only while it opens or saves: wait for it.
+    const auto give_up = std::chrono::steady_clock::now() + s_lock_wait;
+    while (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= give_up) {
+            g_rt_errno = errno == EWOULDBLOCK ? kRtFileInUse : rt_errno_from_host(errno);
+            ::close(lock_fd_);
+            lock_fd_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // A temporary left by a save that was killed is ours to remove, now that no other program
+    // can be writing it.
+    dos::remove_temp_leftovers(host_path_ + ".$$$");
     return true;
 }
 
@@ -76,32 +91,45 @@ void StoreFile::unlock_directory() {
 StoreFile::OpenResult StoreFile::open(const std::string& host_path) {
     close();
     host_path_ = host_path;
-    struct stat st {};
-    if (::stat(host_path.c_str(), &st) != 0) {
-        g_rt_errno = rt_errno_from_host(errno);
-        return errno == ENOENT ? OpenResult::missing : OpenResult::failed;
-    }
     if (s_faults.open) {
         g_rt_errno = 13;
         return OpenResult::unwritable;
     }
-    const int fd = ::open(host_path.c_str(), O_RDWR | O_CLOEXEC);
+    // The lock comes first: the file is looked at only once no other program can replace it.
+    if (!lock_directory()) {
+        return g_rt_errno == kRtFileInUse ? OpenResult::unwritable : OpenResult::failed;
+    }
+    const OpenResult r = read_locked();
+    // A missing file keeps the lock for start_new, so that no other program creates it between.
+    if (r != OpenResult::ok && r != OpenResult::missing) {
+        unlock_directory();
+    }
+    return r;
+}
+
+StoreFile::OpenResult StoreFile::read_locked() {
+    struct stat st {};
+    if (::stat(host_path_.c_str(), &st) != 0) {
+        g_rt_errno = rt_errno_from_host(errno);
+        return errno == ENOENT ? OpenResult::missing : OpenResult::failed;
+    }
+    const int fd = ::open(host_path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
         g_rt_errno = rt_errno_from_host(e);
         return (e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY) ? OpenResult::unwritable
                                                                          : OpenResult::failed;
     }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     // No write bit is the DOS read-only attribute, also for root who could write it anyway.
     if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        ::close(fd);
         g_rt_errno = 13;
         return OpenResult::unwritable;
     }
-    if (!lock_directory()) {
-        ::close(fd);
-        return OpenResult::unwritable;
-    }
+    // Read only as far as a real data file can reach.
     bytes_.clear();
     std::uint8_t buf[4096];
     for (;;) {
@@ -110,15 +138,17 @@ StoreFile::OpenResult StoreFile::open(const std::string& host_path) {
             continue;
         if (r < 0) {
             g_rt_errno = rt_errno_from_host(errno);
-            ::close(fd);
-            unlock_directory();
             return OpenResult::failed;
         }
         if (r == 0)
             break;
+        if (bytes_.size() + static_cast<std::size_t>(r) > kStoreFileLimit) {
+            bytes_.clear();
+            g_rt_errno = 0;
+            return OpenResult::too_large;
+        }
         bytes_.insert(bytes_.end(), buf, buf + r);
     }
-    ::close(fd);
     pos_ = 0;
     open_ = true;
     dirty_ = false;
@@ -126,10 +156,13 @@ StoreFile::OpenResult StoreFile::open(const std::string& host_path) {
 }
 
 bool StoreFile::start_new(const std::string& host_path) {
-    close();
-    host_path_ = host_path;
-    if (!lock_directory())
-        return false;
+    const bool held = lock_fd_ >= 0 && host_path == host_path_;
+    if (!held) {
+        close();
+        host_path_ = host_path;
+        if (!lock_directory())
+            return false;
+    }
     bytes_.clear();
     pos_ = 0;
     open_ = true;

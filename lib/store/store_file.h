@@ -10,6 +10,7 @@
 // the directory entry, the free space, and every step of a commit.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,16 +37,29 @@ struct StoreInterrupt {};
 void store_set_faults(const StoreFaults& faults);
 const StoreFaults& store_faults();
 
+// A data file larger than this is no data file of the suite (a real one stays far below): it is
+// never read whole, and the store takes it for damaged.
+inline constexpr std::size_t kStoreFileLimit = 1024 * 1024;
+
+// The run-time error number of a data file that another program holds locked past the wait.
+inline constexpr int kRtFileInUse = 33;
+// How long opening waits for another program's lock on the data directory (default 5 s).
+void store_set_lock_wait(std::chrono::milliseconds wait);
+
 class StoreFile {
 public:
     // Outcome of opening.
-    enum class OpenResult { ok, missing, unwritable, failed };
+    enum class OpenResult { ok, missing, unwritable, failed, too_large };
 
-    // Opens the data file at the host path: reads its bytes and takes the lock. `missing` when
-    // the file does not exist, `unwritable` when it exists but cannot be written (read-only, or
-    // locked by another running program), `failed` for any other error. g_rt_errno tells why.
+    // Opens the data file at the host path: takes the lock (waiting for another program that
+    // holds it, up to the lock wait), removes a leftover DATA.QRV.$$$ of a killed save, and reads
+    // the bytes. `missing` when the file does not exist, `unwritable` when it exists but cannot
+    // be written (read-only, or still locked by another running program: g_rt_errno is then
+    // kRtFileInUse), `too_large` beyond kStoreFileLimit, `failed` for any other error.
+    // g_rt_errno tells why.
     OpenResult open(const std::string& host_path);
-    // Starts an empty file that does not exist on disk yet (taking the lock).
+    // Starts an empty file that does not exist on disk yet (taking the lock, or keeping the one
+    // that open() kept after finding the file missing).
     bool start_new(const std::string& host_path);
     bool is_open() const { return open_; }
     // Drops the bytes and the lock without writing.
@@ -70,6 +84,7 @@ public:
 
 private:
     bool lock_directory();
+    OpenResult read_locked();
     void unlock_directory();
 
     std::string host_path_;

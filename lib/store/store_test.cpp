@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/file.h>
+#include <thread>
 
 namespace qrv {
 namespace {
@@ -453,6 +456,83 @@ TEST_F(StoreTest, SecondOpenWhileLockedIsRefused) {
     EXPECT_FALSE(store_host_exists(box.backup_file()));
     EXPECT_EQ(box.ui.texts().at(2), "3,3:Error code: 190");
     other.close();
+}
+
+// Holds the data directory's lock the way another running program does.
+struct OtherProgram {
+    int fd;
+    explicit OtherProgram(const std::string& dir)
+        : fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    void release() {
+        if (fd >= 0) {
+            ::flock(fd, LOCK_UN);
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~OtherProgram() { release(); }
+};
+
+TEST_F(StoreTest, AnotherProgramsLockIsWaitedFor) {
+    write_host_file(box.data_file(), join({fresh_config(), terminator()}));
+    store_set_lock_wait(std::chrono::milliseconds(5000));
+    OtherProgram other(box.dir);
+    // The other program appends its record and lets go while this one waits.
+    std::thread t([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        write_host_file(box.data_file(),
+                        join({fresh_config(), record("QRV0D80", 20, 5, 7), terminator()}));
+        other.release();
+    });
+    Bytes buffer(67, 0);
+    store_set_app_hooks(
+        {[&](int, StoreFile&) { store_load_or_create("QRV0D90", buffer, 67, 46, 3); }, nullptr});
+    EXPECT_FALSE(ends_program([] { store_open(); }));
+    t.join();
+    const Bytes data = box.data();
+    const std::string text(data.begin(), data.end());
+    EXPECT_NE(text.find("QRV0D80"), std::string::npos) << "the other program's record was lost";
+    EXPECT_NE(text.find("QRV0D90"), std::string::npos);
+}
+
+TEST_F(StoreTest, ALockHeldPastTheWaitIsSaidPlainly) {
+    write_host_file(box.data_file(), join({fresh_config(), terminator()}));
+    const Bytes before = box.data();
+    OtherProgram other(box.dir);
+    for (auto run : {std::function<void()>(store_open), std::function<void()>(store_save)}) {
+        box.ui.log.clear();
+        EXPECT_TRUE(ends_program(run));
+        EXPECT_EQ(box.ui.texts().at(0),
+                  "1,3:Data file in use by another program.  Press any key to");
+        EXPECT_EQ(box.data(), before);
+        EXPECT_FALSE(store_host_exists(box.backup_file()));
+    }
+}
+
+TEST_F(StoreTest, LeftoverTemporariesGoUnderTheLockByTheirNamesOnly) {
+    write_host_file(box.data_file(), join({fresh_config(), terminator()}));
+    const std::string temp = box.data_file() + ".$$$";
+    const std::string victim = box.dir + "/VICTIM";
+    write_host_file(victim, Bytes(5, 1));
+    ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);    // a planted link
+    write_host_file(temp + "0", Bytes(3, 2));                 // a killed save's leftover
+    write_host_file(box.dir + "/DATA.QRV.$$$X", Bytes(1, 3)); // not one of ours
+    store_open();
+    EXPECT_FALSE(store_host_exists(temp));
+    EXPECT_FALSE(store_host_exists(temp + "0"));
+    EXPECT_EQ(read_host_file(victim), Bytes(5, 1)) << "the link's target was touched";
+    EXPECT_TRUE(store_host_exists(box.dir + "/DATA.QRV.$$$X"));
+}
+
+TEST_F(StoreTest, AFileBeyondAnyRealSizeIsTakenForDamagedAndNotRead) {
+    Bytes huge = join({fresh_config(), terminator()});
+    huge.resize(kStoreFileLimit + 1, 0);
+    write_host_file(box.data_file(), huge);
+    store_open();
+    EXPECT_EQ(diff(box.data(), join({fresh_config(), terminator()})), "");
+    EXPECT_EQ(read_host_file(box.backup_file()).size(), huge.size());
 }
 
 TEST_F(StoreTest, MissingDataDirectoryEndsWith190) {

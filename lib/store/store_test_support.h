@@ -54,6 +54,7 @@ public:
         store_set_today([] { return std::pair<std::uint16_t, std::uint16_t>{12, 2026}; });
         store_set_faults({});
         store_set_app_hooks({});
+        store_set_lock_wait(std::chrono::milliseconds(200));
         ui.install();
         rt_set_abort_hook([] { throw TestExit(); });
     }
@@ -63,6 +64,7 @@ public:
         store_set_faults({});
         store_set_app_hooks({});
         store_set_today(nullptr);
+        store_set_lock_wait(std::chrono::milliseconds(5000));
         std::string cmd = "rm -rf '" + dir + "'";
         if (std::system(cmd.c_str()) != 0) {
         }

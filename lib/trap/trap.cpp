@@ -90,6 +90,8 @@ const char* err_dos_text(int rt_errno) {
         return "Too many files open.";
     case 28:
         return "Insufficient disk space.";
+    case 33:
+        return "Data file in use by another program.";
     default:
         return "File damaged.";
     }

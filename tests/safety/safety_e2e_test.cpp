@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,57 @@ TEST(FullDisk, AFailedSaveAtExitKeepsTheDataFileAndEndsWithCode3) {
     const std::string after = read_file(data_dir / "DATA.QRV");
     EXPECT_EQ(after.substr(after.find("QRV001T"), 40), before.substr(before.find("QRV001T"), 40));
     EXPECT_FALSE(fs::exists(data_dir / "DATA.BAK"));
+}
+
+// Starts the programs at the same moment on one data directory, each with its own key script.
+std::vector<qrv::test_support::RunResult>
+run_together(SuiteRun& run, const std::vector<std::pair<std::string, std::string>>& programs,
+             int round) {
+    std::vector<std::future<qrv::test_support::RunResult>> running;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const fs::path keys =
+            run.root() / ("keys" + std::to_string(round) + "_" + std::to_string(i) + ".txt");
+        qrv::test_support::write_file(keys, programs[i].second);
+        qrv::test_support::Launch launch;
+        launch.program = programs[i].first;
+        launch.cwd = run.drive();
+        launch.env = run.env();
+        launch.env.set("QRV_KEYS", keys.string());
+        launch.env.set("QRV_SNAPDIR", (run.root() / ("snap" + std::to_string(i))).string());
+        running.push_back(std::async(std::launch::async,
+                                     [launch] { return qrv::test_support::run_program(launch); }));
+    }
+    std::vector<qrv::test_support::RunResult> results;
+    for (auto& r : running) {
+        results.push_back(r.get());
+    }
+    return results;
+}
+
+TEST(TwoProgramsAtOnce, EveryRunsSaveIsThere) {
+    SuiteRun run("together");
+    ASSERT_TRUE(run.copy_suite());
+    // The calculator twice and the printed presentation, started together, round after round:
+    // nobody is refused, nobody's record is dropped.
+    for (int round = 0; round < 6; ++round) {
+        const std::string age = std::to_string(40 + round);
+        const std::string tsax_keys = std::string(kTsaxFirstRun) + "\"" + age +
+                                      "\" Enter Enter Enter Enter Enter \"20\" Enter Enter "
+                                      "\"50000\" Enter \"20000\" Enter \"10000\" Enter "
+                                      "\"30000\" Enter Enter\nEsc\n";
+        const auto results = run_together(
+            run, {{"tsax", tsax_keys}, {"tsaxprnt", "Enter Enter Esc Esc\n"}, {"tsax", tsax_keys}},
+            round);
+        for (const auto& r : results) {
+            EXPECT_EQ(r.exit_code, 0) << "round " << round << ": " << r.err;
+        }
+        const std::string data = read_file(run.drive() / "VORAND" / "DATA.QRV");
+        EXPECT_EQ(data.substr(4, 7), "QRVCLNT") << "round " << round;
+        EXPECT_NE(data.find("QRV001T"), std::string::npos) << "round " << round;
+        EXPECT_NE(data.find("QRV0D90"), std::string::npos) << "round " << round;
+        EXPECT_NE(data.find("QRVENDF"), std::string::npos) << "round " << round;
+        EXPECT_FALSE(fs::exists(run.drive() / "VORAND" / "DATA.BAK")) << "round " << round;
+    }
 }
 
 } // namespace
