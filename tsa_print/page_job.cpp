@@ -464,6 +464,7 @@ bool page_printer_ready() {
 
 void page_job_cleanup() {
     lay_free_fonts();
+    lay_font_cache_end();
     lay_free_pictures();
     if (g_library_open) {
         g_library = qrv::gfx::Library{};
@@ -503,6 +504,7 @@ void page_print_job() {
     g_library_open = true;
     g_layout().library = &g_library;
     const int level = qrv::exh_push(page_job_cleanup);
+    lay_font_cache_begin();
     app_select_all_pages(g_print_state);
     for (int bit = 0; bit < kPageCount; ++bit) {
         if ((g_print_state.PageMask >> bit) & 1) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "lib/bios/keyboard.h"
 #include "lib/bios/timer.h"
@@ -56,6 +57,89 @@ int font_file_height(const std::string& host_path) {
         return -1;
     }
     return h[10] | (h[11] << 8);
+}
+
+// Fonts found and loaded once per print job: the directory each pattern was found in, the font
+// files of a directory and pattern with their cell heights, and each loaded font. Outside a job
+// every look is made afresh.
+struct FontCache {
+    bool active = false;
+    std::map<std::string, std::string> dirs;
+    std::map<std::string, std::vector<std::pair<std::string, int>>> files;
+    std::map<std::string, std::shared_ptr<const Font>> fonts;
+};
+FontCache& font_cache() {
+    static FontCache c;
+    return c;
+}
+
+// The font files of the pattern in the DOS directory and their cell heights, in find order.
+const std::vector<std::pair<std::string, int>>& font_files(const std::string& dir,
+                                                           const std::string& pattern) {
+    FontCache& cache = font_cache();
+    const std::string key = dir + pattern;
+    if (cache.active) {
+        if (const auto it = cache.files.find(key); it != cache.files.end()) {
+            return it->second;
+        }
+    }
+    std::vector<std::pair<std::string, int>> files;
+    for (const dos::FindRecord& r : dos::find_all(dir + pattern, 0)) {
+        const std::string name(r.name_view());
+        const auto host = dos::host_path(dir + name);
+        if (!host) {
+            continue;
+        }
+        if (const int height = font_file_height(*host); height > 0) {
+            files.emplace_back(name, height);
+        }
+    }
+    if (!cache.active) {
+        cache.files.clear();
+    }
+    return cache.files[key] = std::move(files);
+}
+
+// The directory of the first match of a font pattern along the search template; false when
+// there is none.
+bool font_dir(const std::string& pattern, std::string& dir) {
+    FontCache& cache = font_cache();
+    if (cache.active) {
+        if (const auto it = cache.dirs.find(pattern); it != cache.dirs.end()) {
+            dir = it->second;
+            return true;
+        }
+    }
+    if (qrv::path_search(dir, pattern, "PCX font", "WQCEBA", "") != 1) {
+        return false;
+    }
+    if (cache.active) {
+        cache.dirs[pattern] = dir;
+    }
+    return true;
+}
+
+// The font of a file, loaded (once a job); null when it cannot be.
+std::shared_ptr<const Font> font_of(const std::string& dir, const std::string& file) {
+    FontCache& cache = font_cache();
+    std::string key = dir + file; // DOS names: one entry whatever the case
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    });
+    if (cache.active) {
+        if (const auto it = cache.fonts.find(key); it != cache.fonts.end()) {
+            return it->second;
+        }
+    }
+    auto font = std::make_shared<Font>();
+    const auto host = dos::host_path(dir + file);
+    if (!host || font->load(*host) != qrv::gfx::ok) {
+        return nullptr;
+    }
+    if (cache.active) {
+        cache.fonts[key] = font;
+    }
+    return font;
 }
 
 // Keeps the rasteriser's mode in step with the installed driver while no page is begun.
@@ -197,16 +281,7 @@ bool rast_find_font_file(const std::string& dir, const std::string& pattern,
         w.name.clear();
         wanted.push_back(w.size * vdpi / 72);
     }
-    for (const dos::FindRecord& r : dos::find_all(dir + pattern, 0)) {
-        const std::string name(r.name_view());
-        const auto host = dos::host_path(dir + name);
-        if (!host) {
-            continue;
-        }
-        const int height = font_file_height(*host);
-        if (height <= 0) {
-            continue;
-        }
+    for (const auto& [name, height] : font_files(dir, pattern)) {
         for (std::size_t i = 0; i < wishes.size() && wishes[i].size != 0; ++i) {
             if (rast_better_font_size(wanted[i], height, wishes[i].best)) {
                 wishes[i].best = height;
@@ -239,7 +314,7 @@ void lay_load_fonts(const std::array<int, 3>& families, const std::array<int, 3>
         const int family = std::clamp(families[i], 0, 2);
         const std::string pattern = FONT_FILE_PATTERNS[static_cast<std::size_t>(family)];
         std::string dir;
-        if (qrv::path_search(dir, pattern, "PCX font", "WQCEBA", "") != 1) {
+        if (!font_dir(pattern, dir)) {
             lay_fatal_error(LAY_ERR_FIND_FONT);
         }
         slot.size = sizes[i];
@@ -253,15 +328,22 @@ void lay_load_fonts(const std::array<int, 3>& families, const std::array<int, 3>
             slot.font = st.slots[i - 1].font;
             slot.shared = 1;
         } else {
-            auto font = std::make_shared<Font>();
-            const auto host = dos::host_path(dir + slot.file);
-            if (!host || font->load(*host) != qrv::gfx::ok) {
+            slot.font = font_of(dir, slot.file);
+            if (!slot.font) {
                 lay_fatal_error(LAY_ERR_LOAD_FONT);
             }
-            slot.font = std::move(font);
         }
         rast_measure_font(*slot.font, slot.size, 720, slot.inch_width, slot.line_height);
     }
+}
+
+void lay_font_cache_begin() {
+    font_cache() = FontCache{};
+    font_cache().active = true;
+}
+
+void lay_font_cache_end() {
+    font_cache() = FontCache{};
 }
 
 void lay_free_fonts() {

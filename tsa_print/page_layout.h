@@ -83,6 +83,10 @@ void rast_measure_font(const qrv::gfx::Font& font, int size, int width_dp, int& 
 
 void lay_load_fonts(const std::array<int, 3>& families, const std::array<int, 3>& sizes);
 void lay_free_fonts();
+// From begin to end (a print job), each font directory is searched, each font file's header
+// read and each font loaded once; the end frees them.
+void lay_font_cache_begin();
+void lay_font_cache_end();
 
 int lay_draw_text(int x, int y, int width, int colour, std::string_view text);
 

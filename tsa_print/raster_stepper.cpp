@@ -36,26 +36,6 @@ int rast_step_fit(Stepper& s, int n, int m) {
     return mm;
 }
 
-int rast_step_next(Stepper& s) {
-    if (s.repeat > 0) {
-        --s.repeat;
-        return 0;
-    }
-    s.acc += s.r;
-    int step = s.q;
-    if (s.acc > s.denom) {
-        ++step;
-        s.acc -= s.denom;
-    }
-    if (s.magnify) {
-        s.index = s.index + 1 > s.last ? s.last : s.index + 1;
-        s.repeat = step - 1;
-    } else {
-        s.index = s.index + step > s.last ? s.last : s.index + step;
-    }
-    return 1;
-}
-
 int rast_step_count(const Stepper& s, int n) {
     Stepper t = s;
     t.last = INT_MAX / 2;

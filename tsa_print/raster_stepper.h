@@ -21,7 +21,26 @@ void rast_step_init(Stepper& s, int n, int m);
 // (reducing) when that is within 20 percent of m; returns the target size used.
 int rast_step_fit(Stepper& s, int n, int m);
 // Advances by one target unit; 1 when a new source unit starts.
-int rast_step_next(Stepper& s);
+inline int rast_step_next(Stepper& s) {
+    if (s.repeat > 0) {
+        --s.repeat;
+        return 0;
+    }
+    s.acc += s.r;
+    int step = s.q;
+    if (s.acc > s.denom) {
+        ++step;
+        s.acc -= s.denom;
+    }
+    if (s.magnify) {
+        s.index = s.index + 1 > s.last ? s.last : s.index + 1;
+        s.repeat = step - 1;
+    } else {
+        s.index = s.index + step > s.last ? s.last : s.index + step;
+    }
+    return 1;
+}
+
 // Target units that n source units take (from the stepper's start).
 int rast_step_count(const Stepper& s, int n);
 // Source units that m target units cover (from the stepper's start).

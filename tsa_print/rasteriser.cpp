@@ -452,7 +452,7 @@ int Rasteriser::draw_image(DisplayOp& op, int band_start, int band_end) {
             }
             op.fetched_row = src_row;
         }
-        scale_row(op.x1, line, src_w, dst_w, h, one_bit);
+        rast_scale_row(op.x1, line, src_w, dst_w, h, one_bit);
         rast_step_next(op.vstep);
     }
     return 0;
@@ -491,7 +491,7 @@ void Rasteriser::draw_text(DisplayOp& op, int band_start, int band_end) {
             }
             op.fetched_row = glyph_row;
         }
-        scale_row(op.x1, line, op.text_width_px, target, op.hstep, true);
+        rast_scale_row(op.x1, line, op.text_width_px, target, op.hstep, true);
         rast_step_next(op.vstep);
     }
 }
@@ -510,63 +510,51 @@ int Rasteriser::read_pixel(int index, bool one_bit) const {
     return i % 2 == 0 ? row_[i / 2] >> 4 : row_[i / 2] & 15;
 }
 
-void Rasteriser::scale_row(int x0, int line, int source_count, int target_count, Stepper h,
-                           bool one_bit) {
+void Rasteriser::rast_scale_row(int x0, int line, int source_count, int target_count, Stepper h,
+                                bool one_bit) {
+    if (lines_per_band_ <= 0) {
+        return;
+    }
+    std::uint8_t* row =
+        band_.data() + static_cast<std::size_t>(line % lines_per_band_) * line_bytes_;
+    const bool nibbles = device_.colour && device_.planes > 1;
     int last_src = -1;
-    int pixel = 0;
     bool skip = true;
+    MappedColour dot;
     for (int t = 0, x = x0; t < target_count && x < m_.dots_per_line && h.index < source_count;
          ++t, ++x) {
         if (h.index != last_src) {
-            pixel = read_pixel(h.index, one_bit);
+            const int pixel = read_pixel(h.index, one_bit);
             last_src = h.index;
             skip = text_kind_ ? pixel == 0 : ((mask_ >> pixel) & 1) == 0;
+            if (!skip) {
+                dot = rast_map_colour(pixel, line);
+            }
         }
         if (!skip && x >= 0) {
-            put_mapped(x, line, pixel);
+            rast_put_dot(row, x, dot.dithered ? (dot.pattern >> (x % 8)) & 1 : dot.value, nibbles);
         }
         rast_step_next(h);
     }
 }
 
-void Rasteriser::put_mapped(int x, int line, int colour) {
+Rasteriser::MappedColour Rasteriser::rast_map_colour(int colour, int line) const {
     if (text_kind_) {
         colour = colour != 0 ? fg_ : bg_;
     }
     colour %= 16;
-    int value;
+    MappedColour m;
     if (device_.colour) {
-        value =
+        m.value =
             map_on_ && map_ != nullptr ? (*map_)[static_cast<std::size_t>(colour)] & 15 : colour;
     } else if (fill_mode_ == 3) {
         const DitherTable& d = dither_ != nullptr ? *dither_ : RAST_DITHER_PATTERNS;
-        value =
-            (d[static_cast<std::size_t>(colour)][static_cast<std::size_t>(line % 8)] >> (x % 8)) &
-            1;
+        m.dithered = true;
+        m.pattern = d[static_cast<std::size_t>(colour)][static_cast<std::size_t>(line % 8)];
     } else {
-        value = (fill_value_ >> colour) & 1;
+        m.value = (fill_value_ >> colour) & 1;
     }
-    put_dot(x, line, value);
-}
-
-void Rasteriser::put_dot(int x, int line, int value) {
-    if (x < 0 || x >= m_.dots_per_line || lines_per_band_ <= 0) {
-        return;
-    }
-    const int band_line = line % lines_per_band_;
-    std::uint8_t* row = band_.data() + static_cast<std::size_t>(band_line) * line_bytes_;
-    if (device_.colour && device_.planes > 1) {
-        std::uint8_t& b = row[static_cast<std::size_t>(x) / 2];
-        if (x % 2 == 0) {
-            b = static_cast<std::uint8_t>((b & 0x0F) | ((value & 15) << 4));
-        } else {
-            b = static_cast<std::uint8_t>((b & 0xF0) | (value & 15));
-        }
-    } else {
-        std::uint8_t& b = row[static_cast<std::size_t>(x) / 8];
-        const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-        b = value != 0 ? static_cast<std::uint8_t>(b | bit) : static_cast<std::uint8_t>(b & ~bit);
-    }
+    return m;
 }
 
 void Rasteriser::send_band(int band_start) {

@@ -144,10 +144,31 @@ private:
     int run_op(DisplayOp& op, int band_start, int band_end, bool first_band);
     int draw_image(DisplayOp& op, int band_start, int band_end);
     void draw_text(DisplayOp& op, int band_start, int band_end);
-    void scale_row(int x0, int line, int source_count, int target_count, Stepper h, bool one_bit);
+    // Scales one source row onto a band line from x0 (target_count dots at most).
+    void rast_scale_row(int x0, int line, int source_count, int target_count, Stepper h,
+                        bool one_bit);
     int read_pixel(int index, bool one_bit) const;
-    void put_mapped(int x, int line, int colour);
-    void put_dot(int x, int line, int value);
+    // What a source colour prints as on a band line: the 4-bit colour of a colour printer (the
+    // colour map applied), the fill value's bit, or the dither pattern's row, read at each x.
+    struct MappedColour {
+        int value = 0;
+        bool dithered = false;
+        std::uint8_t pattern = 0;
+    };
+    MappedColour rast_map_colour(int colour, int line) const;
+    // Sets one dot of a band row: a nibble (high for even x) or a bit (a set bit is white).
+    static void rast_put_dot(std::uint8_t* row, int x, int value, bool nibbles) {
+        if (nibbles) {
+            std::uint8_t& b = row[static_cast<std::size_t>(x) / 2];
+            b = x % 2 == 0 ? static_cast<std::uint8_t>((b & 0x0F) | ((value & 15) << 4))
+                           : static_cast<std::uint8_t>((b & 0xF0) | (value & 15));
+        } else {
+            std::uint8_t& b = row[static_cast<std::size_t>(x) / 8];
+            const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+            b = value != 0 ? static_cast<std::uint8_t>(b | bit)
+                           : static_cast<std::uint8_t>(b & ~bit);
+        }
+    }
     void send_band(int band_start);
 
     RasterDevice device_;

@@ -1,8 +1,11 @@
 #include "platform/printers/ps_engine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "platform/printers/page_engine.h"
+#include "platform/printers/ps_filters.h"
 
 namespace qrv::printers {
 namespace {
@@ -11,12 +14,13 @@ constexpr std::string_view kProlog =
     "%%BeginProlog\n"
     "/BM { /hx exch def /h exch def /w exch def gsave 4 2 roll translate scale\n"
     "  w h true [w 0 0 h neg 0 h] hx imagemask grestore } bind def\n"
-    "/RG { /hx exch def /h exch def /w exch def gsave 4 2 roll translate scale\n"
-    "  w h 1 [w 0 0 h neg 0 h] hx image grestore } bind def\n"
-    "/RC { /hx exch def /h exch def /w exch def gsave 4 2 roll translate scale\n"
-    "  [/Indexed /DeviceRGB 15 pal] setcolorspace\n"
-    "  << /ImageType 1 /Width w /Height h /BitsPerComponent 4 /Decode [0 15]\n"
-    "     /ImageMatrix [w 0 0 h neg 0 h] /DataSource hx >> image grestore } bind def\n"
+    "/RI { /bpc exch def /h exch def /w exch def gsave 4 2 roll translate scale\n"
+    "  /src currentfile /ASCII85Decode filter def\n"
+    "  bpc 4 eq { [/Indexed /DeviceRGB 15 pal] } { /DeviceGray } ifelse setcolorspace\n"
+    "  << /ImageType 1 /Width w /Height h /BitsPerComponent bpc\n"
+    "     /Decode bpc 4 eq { [0 15] } { [0 1] } ifelse /ImageMatrix [w 0 0 h neg 0 h]\n"
+    "     /DataSource src /RunLengthDecode filter >> image\n"
+    "  src flushfile grestore } bind def\n"
     "/FS { findfont exch makefont setfont } bind def\n"
     "/UL { gsave 0.5 setlinewidth newpath moveto 0 rlineto stroke grestore } bind def\n"
     "%%EndProlog\n";
@@ -78,6 +82,7 @@ private:
         palette_[index] = entry != nullptr
                               ? std::array<std::uint8_t, 3>{entry[1], entry[2], entry[3]}
                               : raster_rgb(index);
+        palette_sent_ = false;
     }
     // Places an image of w by h dots at (x, top) whose dots measure (dx, dy) units.
     void image_box(long x, long top, long w, long h, long dx, long dy) {
@@ -113,6 +118,7 @@ private:
         emit("\n");
         colour_ = {0, 0, 0};
         font_valid_ = false;
+        palette_sent_ = false;
     }
     void end_page(int) override { emit("showpage\n"); }
 
@@ -184,10 +190,18 @@ private:
         emit(" BM\n");
     }
 
+    // A raster pass as one image of run lengths in base-85 text; a pass that is white all over
+    // leaves the paper as it is and is not sent.
     void draw_raster(long x, long top, const RasterMode& mode, const std::uint8_t* rows) override {
         const std::size_t row_bytes = raster_line_bytes(mode);
-        std::vector<std::uint8_t> bytes(rows, rows + row_bytes * mode.lines_per_pass);
-        if (setup_.planes == 4) {
+        const std::span<const std::uint8_t> pass(rows, row_bytes * mode.lines_per_pass);
+        const bool white_is_ff =
+            setup_.planes == 1 || palette_[15] == std::array<std::uint8_t, 3>{255, 255, 255};
+        if (white_is_ff &&
+            std::all_of(pass.begin(), pass.end(), [](std::uint8_t b) { return b == 0xFF; })) {
+            return;
+        }
+        if (setup_.planes == 4 && !palette_sent_) {
             emit("/pal <");
             static constexpr char digits[] = "0123456789abcdef";
             for (const auto& rgb : palette_) {
@@ -197,11 +211,17 @@ private:
                 }
             }
             emit("> def\n");
+            palette_sent_ = true;
         }
         image_box(x, top, mode.dots_per_line, mode.lines_per_pass, kUnitsPerInch / mode.hdpi,
                   kUnitsPerInch / mode.vdpi);
-        hex(bytes);
-        emit(setup_.planes == 4 ? " RC\n" : " RG\n");
+        emit_number(setup_.planes);
+        emit(" RI\n");
+        runs_.clear();
+        ps_run_length(pass, runs_);
+        text_.clear();
+        ps_ascii85(runs_, text_);
+        emit(text_);
     }
 
     std::array<std::uint8_t, 3> colour_{0, 0, 0};
@@ -209,6 +229,9 @@ private:
     TextStyle font_;
     long font_advance_ = 0;
     bool font_valid_ = false;
+    bool palette_sent_ = false; // the page has the current palette as /pal
+    std::vector<std::uint8_t> runs_;
+    std::string text_;
 };
 
 bool divides_inch(int dpi) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "lib/bios/heap_budget.h"
@@ -318,11 +319,12 @@ protected:
     // pictures were given, in dots.
     std::string print_page(int page, int quality, std::vector<Box>& boxes, int& lines) {
         PagePictures spec = page_pictures(page);
-        pictures_.clear();
+        // Each page keeps its pictures until the test ends: the boxes point at them.
+        std::vector<std::unique_ptr<qrv::gfx::VirtualScreen>>& pictures = pictures_.emplace_back();
         for (const PicturePlacement& p : spec.pictures) {
             std::unique_ptr<qrv::gfx::VirtualScreen> buffer;
             EXPECT_EQ(lay_load_picture(library_, p.member, buffer), 0) << p.member;
-            pictures_.push_back(std::move(buffer));
+            pictures.push_back(std::move(buffer));
         }
         Capture out;
         qrv::prn_set_stream(&out);
@@ -333,9 +335,9 @@ protected:
         r.set_device(device);
         EXPECT_EQ(r.begin_page(spec.length_pt), RAST_OK);
         const int xo = lay_page_offset() * 10;
-        for (std::size_t i = 0; i < spec.pictures.size() && pictures_[i]; ++i) {
+        for (std::size_t i = 0; i < spec.pictures.size() && pictures[i]; ++i) {
             const PicturePlacement& p = spec.pictures[i];
-            const qrv::gfx::Bitmap& pic = pictures_[i]->bitmap();
+            const qrv::gfx::Bitmap& pic = pictures[i]->bitmap();
             int x1 = p.x1;
             int y1 = p.y1;
             int x2 = p.x2;
@@ -438,7 +440,7 @@ protected:
     }
 
     qrv::gfx::Library library_;
-    std::vector<std::unique_ptr<qrv::gfx::VirtualScreen>> pictures_;
+    std::vector<std::vector<std::unique_ptr<qrv::gfx::VirtualScreen>>> pictures_;
     qrv::PrinterEntry saved_entry_ = nullptr;
 };
 
@@ -489,6 +491,17 @@ TEST_F(PrintedPictures, LaserPrintersPrintEveryPictureWholeInItsBox) {
     }
 }
 
+// Ghostscript draws a job of several documents, one after the other, as PNG files in `dir`.
+bool render_pages(const std::string& job, const fs::path& dir, int dpi) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "job.ps", std::ios::binary) << job;
+    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r" +
+                            std::to_string(dpi) + " '-sOutputFile=" + (dir / "p%d.png").string() +
+                            "' '" + (dir / "job.ps").string() + "' >'" + (dir / "gs.log").string() +
+                            "' 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
 TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
     if (!qrv::printers::test::ghostscript_on_path()) {
         GTEST_SKIP() << "no Ghostscript";
@@ -497,25 +510,39 @@ TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
     const auto modes = qrv::descriptor_modes(qrv::g_prn_desc);
     const long left = raster_left_dp(85 * 72);
     constexpr int kRenderDpi = 300;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tsaxprnt_pictures_" + std::to_string(::getpid()));
     for (int q = 0; q < static_cast<int>(modes.size()); ++q) {
-        for (int page = 1; page <= kPageCount; ++page) {
+        // Every page of a quality in one job, one sheet each.
+        struct Sheet {
+            int page;
             std::vector<Box> boxes;
-            int lines = 0;
-            const std::string job = print_page(page, q, boxes, lines);
-            if (boxes.empty()) {
-                continue;
+            int lines;
+        };
+        std::vector<Sheet> sheets;
+        std::string job;
+        for (int page = 1; page <= kPageCount; ++page) {
+            Sheet sheet{page, {}, 0};
+            const std::string bytes = print_page(page, q, sheet.boxes, sheet.lines);
+            if (!sheet.boxes.empty()) {
+                job += bytes;
+                sheets.push_back(std::move(sheet));
             }
-            std::string log;
-            const auto sheets =
-                qrv::printers::test::render_postscript(job, "pnggray", kRenderDpi, &log);
-            ASSERT_TRUE(sheets && sheets->size() == 1) << log;
-            const std::string what =
-                "PSCOLOR quality " + std::to_string(q) + " page " + std::to_string(page);
-            check(sample_rendering(sheets->front(), kRenderDpi, modes[static_cast<std::size_t>(q)],
-                                   lines, left, 120),
-                  boxes, what);
+        }
+        fs::remove_all(dir);
+        ASSERT_TRUE(render_pages(job, dir, kRenderDpi)) << "Ghostscript failed";
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            const auto png = qrv::printers::test::read_png(
+                (dir / ("p" + std::to_string(i + 1) + ".png")).string());
+            ASSERT_GT(png.width, 0) << "sheet " << i + 1;
+            check(sample_rendering(png, kRenderDpi, modes[static_cast<std::size_t>(q)],
+                                   sheets[i].lines, left, 120),
+                  sheets[i].boxes,
+                  "PSCOLOR quality " + std::to_string(q) + " page " +
+                      std::to_string(sheets[i].page));
         }
     }
+    fs::remove_all(dir);
 }
 
 } // namespace
