@@ -12,6 +12,7 @@
 #include "lib/config/client_config.h"
 #include "lib/help/help_screen.h"
 #include "lib/menu/help_hook.h"
+#include "lib/path/path_search.h"
 #include "lib/text/txt_format.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window.h"
@@ -30,12 +31,13 @@ HelpOpener g_opener;
 bool g_browse = false;
 std::vector<std::uint8_t> g_browse_text;
 
+// The program's help directory first, then the template search "EQWCBA", then the user once a
+// run (path_find_help); a test may install its own locator.
 bool locate(const std::string& file, std::string& out) {
     if (g_locator) {
         return g_locator(file, out);
     }
-    out = file;
-    return true;
+    return qrv::path_find_help(file, out) != 0;
 }
 
 std::unique_ptr<HelpSource> open_file(const std::string& path, std::string* error) {

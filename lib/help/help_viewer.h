@@ -37,7 +37,8 @@ const std::string& help_program_file();
 void help_install(std::string_view name);
 
 // Where a help file is looked for: fills `out` with the path to open and returns whether the
-// file exists there. The path module installs its search; the default takes the name as it is.
+// file exists there. The default (also after an empty locator) is path_find_help: the directory
+// where help was first found in this run, the search "EQWCBA", then the user is asked once.
 using HelpLocator = std::function<bool(const std::string& file, std::string& out)>;
 void help_set_locator(HelpLocator locator);
 // How help files are opened; the default opens DOS paths read-only. Tests open host files.

@@ -1,4 +1,5 @@
 #include "lib/help/help_viewer.h"
+#include "lib/path/path_search.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "lib/menu/help_hook.h"
 #include "lib/window/message_box.h"
 #include "lib/window/testing.h"
+#include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_drives.h"
 #include "tools/helpc/help_compiler.h"
 
@@ -60,13 +62,18 @@ protected:
         qrv::g_config.colour_help_1 = kLink;
         qrv::g_config.colour_help_2 = kSelected;
         help_set_opener(help_open_host_file);
-        help_set_locator({});
+        // The files are host paths of the test's directory, opened as they are named.
+        help_set_locator([](const std::string& file, std::string& out) {
+            out = file;
+            return true;
+        });
         help_set_program_file("");
         ASSERT_EQ(qrv::win_alloc_save(&qrv::g_msg_window), qrv::WIN_OK);
     }
     void TearDown() override {
         s_.port.on_wait = nullptr;
         help_set_opener({});
+        help_set_locator({});
         std::filesystem::remove_all(dir_);
     }
 
@@ -490,6 +497,57 @@ TEST_F(ViewerTest, HelpFilesAreOpenedByDosPath) {
     std::string error;
     EXPECT_EQ(help_open_dos_file("H:\\NONE.HLP", &error), nullptr);
     EXPECT_FALSE(error.empty());
+    dos::reset_from_environment();
+}
+
+TEST_F(ViewerTest, TheProgramsHelpFileIsFoundWhereverTheProgramRuns) {
+    // The suite on H:\SUITE, the current directory on C:\HOME (no help file there).
+    std::filesystem::create_directories(dir_ / "c" / "HOME");
+    std::filesystem::create_directories(dir_ / "h" / "SUITE");
+    write("h/SUITE/PROG.HLP", "@topic Main\nfound beside the program\n");
+    dos::DriveConfig drives;
+    drives.roots[2] = (dir_ / "c").string();
+    drives.roots[7] = (dir_ / "h").string();
+    dos::configure(drives);
+    dos::set_current_drive(2);
+    ASSERT_TRUE(dos::chdir("C:\\HOME"));
+    qrv::g_program_dir = "H:\\SUITE\\";
+    qrv::g_drive_flags = 0x02 | (2 << 3);
+    qrv::g_help_dir.clear();
+    qrv::g_help_ask = 1;
+    help_set_opener({});
+    help_set_locator({});
+    help_set_program_file("PROG.HLP");
+
+    script({{kEsc, [&] { EXPECT_EQ(row(2).substr(2, 24), "found beside the program"); }}});
+    help_show_default("Main", "Main");
+    EXPECT_TRUE(script_done());
+    EXPECT_EQ(qrv::g_help_dir, "H:\\SUITE\\");
+
+    // A help file that is nowhere: the user is asked for its directory once (Esc leaves the
+    // drive menu), then the error box; the second time only the error box.
+    help_set_program_file("NONE.HLP");
+    for (const bool asked : {true, false}) {
+        bool saw_drive_menu = false;
+        std::vector<Step> steps;
+        if (asked) {
+            steps.push_back({kEsc, [&] {
+                                 saw_drive_menu =
+                                     s_.port.text().find("Select a Drive") != std::string::npos;
+                             }});
+        }
+        steps.push_back({kEsc, [&] {
+                             EXPECT_NE(s_.port.text().find("Unable to open help file: NONE.HLP"),
+                                       std::string::npos)
+                                 << s_.port.text();
+                         }});
+        qrv::g_help_dir.clear();
+        script(steps);
+        help_show_default("Main", "Main");
+        EXPECT_TRUE(script_done()) << asked;
+        EXPECT_EQ(saw_drive_menu, asked);
+    }
+    EXPECT_EQ(qrv::g_help_ask, 0);
     dos::reset_from_environment();
 }
 
