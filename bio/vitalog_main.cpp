@@ -2,6 +2,7 @@
 // the 640x200 display. It draws in a window unless QRV_DISPLAY says otherwise.
 #include "bio/vitalog_program.h"
 #include "lib/console_port/console_port.h"
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/gfx/console_presenter.h"
 #include "platform/window/window_backend.h"
 
@@ -10,10 +11,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::freopen("/dev/null", "w+", stdout);
-    std::freopen("/dev/null", "w+", stderr);
+    qrv::diagnostics::divert_standard_streams();
     // A graphics program: its default display is the window.
-    qrv::window::register_window_backend();
+    qrv::window::register_window_backend("vitalog");
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();
     const std::vector<std::string> args(argv + 1, argv + argc);

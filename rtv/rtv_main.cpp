@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "lib/console_port/console_port.h"
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/gfx/console_presenter.h"
 #include "platform/window/window_backend.h"
 #include "rtv/rtv_program.h"
 
 int main(int argc, char** argv) {
-    qrv::window::register_window_backend();
-    std::freopen("/dev/null", "w+", stdout);
-    std::freopen("/dev/null", "w+", stderr);
+    qrv::window::register_window_backend("rtv");
+    qrv::diagnostics::divert_standard_streams();
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();
     rtv::rtv_run(argc > 0 ? argv[0] : "");

@@ -18,6 +18,7 @@
 #include "lib/store/store.h"
 #include "lib/trap/trap.h"
 #include "lib/window/message_box.h"
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/dos/dos_path.h"
 #include "tsa_calc/booklet.h"
 #include "tsa_calc/ea_form.h"
@@ -27,8 +28,7 @@
 using namespace qrv;
 
 int main(int argc, char** argv) {
-    std::freopen("/dev/null", "w+", stdout);
-    std::freopen("/dev/null", "w+", stderr);
+    qrv::diagnostics::divert_standard_streams();
     console_port_install();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return tsax::tsax_run(argc > 0 ? argv[0] : "", args);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "lib/console_port/console_port.h"
+#include "platform/diagnostics/diagnostics.h"
 #include "tsa_print/tsaxprnt_program.h"
 
 int main(int argc, char** argv) {
-    std::freopen("/dev/null", "w+", stdout);
-    std::freopen("/dev/null", "w+", stderr);
+    qrv::diagnostics::divert_standard_streams();
     qrv::console_port_install();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return tsaxprnt::tsaxprnt_run(argc > 0 ? argv[0] : "", args);

@@ -2,6 +2,7 @@
 // Waiting worked on screen. The 403(b) values are read from TSAX.QRV at start and written back
 // at the end; the program named by /EXEC= is started when the show ends.
 #include "lib/console_port/console_port.h"
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/gfx/console_presenter.h"
 #include "platform/window/window_backend.h"
 #include "tsa_show/kdwtsa_program.h"
@@ -11,9 +12,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::freopen("/dev/null", "w+", stdout);
-    std::freopen("/dev/null", "w+", stderr);
-    qrv::window::register_window_backend();
+    qrv::diagnostics::divert_standard_streams();
+    qrv::window::register_window_backend("kdwtsa");
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

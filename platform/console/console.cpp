@@ -7,6 +7,7 @@
 
 #include "platform/console/builtin_backends.h"
 #include "platform/console/headless_backend.h"
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/video/shared_video.h"
 
 namespace qrv::console {
@@ -18,11 +19,12 @@ struct Registry {
     std::string default_display = "terminal";
 };
 
+// Never destroyed: the exit routines of a program that ends early may still ask for a console.
 Registry& registry() {
-    static Registry r = [] {
-        Registry fresh;
-        fresh.factories["headless"] = make_headless_backend;
-        register_builtin_backends(fresh.factories);
+    static Registry& r = *[] {
+        auto* fresh = new Registry;
+        fresh->factories["headless"] = make_headless_backend;
+        register_builtin_backends(fresh->factories);
         return fresh;
     }();
     return r;
@@ -52,8 +54,12 @@ Console& Console::instance() {
         std::string name = env != nullptr && *env != '\0' ? env : registry().default_display;
         auto it = registry().factories.find(name);
         if (it == registry().factories.end()) {
-            std::fprintf(stderr, "QRV_DISPLAY: this program has no display \"%s\"\n", name.c_str());
-            std::exit(3);
+            std::string known;
+            for (const auto& [display, factory] : registry().factories) {
+                known += (known.empty() ? "" : ", ") + display;
+            }
+            diagnostics::fail("QRV_DISPLAY: this program has no display \"" + name + "\" (it has " +
+                              known + ")");
         }
         // Never destroyed: exit routines of the program may still use the screen after the
         // console has finished.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/console/snapshot.h"
+#include "platform/diagnostics/diagnostics.h"
 
 namespace qrv::console {
 
@@ -15,8 +16,7 @@ namespace {
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 [[noreturn]] void fail_setting(const std::string& message) {
-    std::fprintf(stderr, "headless: %s\n", message.c_str());
-    std::exit(3);
+    diagnostics::fail(message);
 }
 
 // Makes a path absolute and writes it back into the environment, so that the next program,

@@ -14,6 +14,7 @@
 
 #include "platform/clock/tick_clock.h"
 #include "platform/console/terminal_features.h"
+#include "platform/diagnostics/diagnostics.h"
 
 namespace qrv::console {
 
@@ -381,19 +382,15 @@ std::unique_ptr<Backend> make_terminal_backend(ConsoleState& state) {
     TerminalOptions options;
     options.fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (options.fd < 0) {
-        std::fprintf(stderr,
-                     "terminal: no terminal to show the screen on (%s); QRV_DISPLAY=headless "
-                     "runs without one\n",
-                     std::strerror(errno));
-        std::exit(3);
+        diagnostics::fail(std::string("no terminal to show the screen on (/dev/tty: ") +
+                          std::strerror(errno) + "); QRV_DISPLAY=headless runs without one");
     }
     options.features = terminal_features(options.fd);
     options.bell = sound::bell_policy(std::getenv("QRV_SOUND"));
     try {
         return std::make_unique<TerminalBackend>(state, std::move(options));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "terminal: %s\n", e.what());
-        std::exit(3);
+        diagnostics::fail(std::string("terminal: ") + e.what());
     }
 }
 

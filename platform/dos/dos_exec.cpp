@@ -1,5 +1,6 @@
 #include "platform/dos/dos_exec.h"
 
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_internal.h"
 #include "platform/dos/dos_name.h"
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,8 +103,17 @@ void exec(std::string_view dos_program, const std::vector<std::string>& argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     }
     args.push_back(nullptr);
+    // The started program gets the standard error this one was started with (its diagnostics go
+    // there); when the exec fails, this program's own stays as it was.
+    const int own_stderr = ::fcntl(2, F_DUPFD_CLOEXEC, 10);
+    qrv::diagnostics::restore_standard_error();
     ::execve(host->c_str(), args.data(), environ);
-    detail::fail_host(errno);
+    const int error = errno;
+    if (own_stderr >= 0) {
+        ::dup2(own_stderr, 2);
+        ::close(own_stderr);
+    }
+    detail::fail_host(error);
 }
 
 void add_exit_routine(std::function<void()> routine) {

@@ -11,14 +11,18 @@
 #include "platform/console/backend.h"
 
 #include <memory>
+#include <string_view>
 
 namespace qrv::window {
 
-// Makes the backend; when no window can be opened (no display) the program ends with a
-// message and exit code 3, as for an unknown display.
+// Makes the backend, loading SDL2 on the way. When no window can be opened (neither DISPLAY nor
+// WAYLAND_DISPLAY set, no SDL2, a display that refuses or does not answer within a second, or
+// SDL falling back to a driver without a screen) the program ends with one line on its standard
+// error and exit code 3.
 std::unique_ptr<console::Backend> make_window_backend(console::ConsoleState& state);
 
-// Registers the backend as "window" and makes it the default display (graphics programs).
-void register_window_backend(bool make_default = true);
+// Registers the backend as "window", its window titled `title` (the program's name), and makes
+// it the default display (graphics programs).
+void register_window_backend(std::string_view title, bool make_default = true);
 
 } // namespace qrv::window

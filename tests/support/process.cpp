@@ -98,7 +98,9 @@ RunResult run_program(const Launch& launch) {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
     if (pid == 0) {
-        ::setpgid(0, 0);
+        // A session of its own: no controlling terminal (a run is the same from a terminal and
+        // from CI), and one group to kill at the end.
+        ::setsid();
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -116,7 +118,6 @@ RunResult run_program(const Launch& launch) {
         (void)!::write(2, kMsg, sizeof kMsg - 1);
         ::_exit(127);
     }
-    ::setpgid(pid, pid); // as the child does, whichever runs first
 
     RunResult result;
     int status = 0;
@@ -131,6 +132,7 @@ RunResult run_program(const Launch& launch) {
         if (std::chrono::steady_clock::now() - start > launch.time_limit) {
             result.timed_out = true;
             ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             break;
         }

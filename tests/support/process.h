@@ -1,7 +1,8 @@
 #pragma once
 // Starts a program as the agent's machine would: an argument vector, an environment and a working
-// directory, never through a shell. Its standard output and error are kept; a run that outlives
-// its time limit is killed with everything it started.
+// directory, never through a shell. It runs in a session of its own, without a controlling
+// terminal, with standard input on the null device. Its standard output and error are kept; a run
+// that outlives its time limit is killed with everything it started.
 
 #include <chrono>
 #include <filesystem>

@@ -79,7 +79,8 @@ SuiteRun::SuiteRun(std::string_view prefix) : scratch_(prefix) {
 }
 
 RunResult SuiteRun::run(const fs::path& program, const std::vector<std::string>& args,
-                        const std::string& keys, const fs::path& cwd) {
+                        const std::string& keys, const fs::path& cwd,
+                        std::chrono::milliseconds time_limit) {
     const fs::path key_file = root() / "keys.txt";
     write_file(key_file, keys);
     Launch launch;
@@ -88,7 +89,7 @@ RunResult SuiteRun::run(const fs::path& program, const std::vector<std::string>&
     launch.cwd = cwd.empty() ? drive() : cwd;
     launch.env = env_;
     launch.env.set("QRV_KEYS", key_file.string());
-    launch.time_limit = time_limit_;
+    launch.time_limit = time_limit;
     return run_program(launch);
 }
 

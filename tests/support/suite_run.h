@@ -55,9 +55,10 @@ public:
     Environment& env() { return env_; }
 
     // Runs a program with a key script (written to root()/keys.txt), from `cwd` (default: the
-    // root of drive C:). A relative program is taken from `cwd`.
+    // root of drive C:), stopped after `time_limit`. A relative program is taken from `cwd`.
     RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
-                  const std::string& keys, const std::filesystem::path& cwd = {});
+                  const std::string& keys, const std::filesystem::path& cwd = {},
+                  std::chrono::milliseconds time_limit = std::chrono::minutes(2));
 
     // A text snapshot (QRV_SNAPDIR/<name>.txt) and the path of a picture snapshot (<name>.png).
     std::string snap(const std::string& name) const;
@@ -71,7 +72,6 @@ public:
 private:
     ScratchDir scratch_;
     Environment env_;
-    std::chrono::milliseconds time_limit_{120000};
 };
 
 } // namespace qrv::test_support
