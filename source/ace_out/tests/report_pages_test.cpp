@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/printer/printer_loader.h"
+#include "lib/printer/tests/test_support.h"
 #include "source/ace_out/plan_ledger.h"
 #include "source/ace_out/tests/demo_report.h"
 
@@ -23,6 +25,8 @@ struct ReportPages : testing::ReportBench {
         g_case.CoverType = COVER_NONE;
         g_case.PageNumbers = 1;
     }
+    // Every line of the whole report on each demo variant: at most 80 columns, CR LF at its end.
+    void check_lines(const std::string& driver);
 };
 
 TEST_F(ReportPages, EachPageMatchesItsGoldenText) {
@@ -167,8 +171,23 @@ const DemoVariant kVariants[] = {
     {"life only", POLICIES_LIFE, 1, COVER_QUOTATION},
 };
 
+// Through the built-in driver and through the plain text driver TEXT.QRD.
 TEST_F(ReportPages, EveryLineFitsTheLineAndEndsInReturnAndLineFeed) {
+    const auto text_driver = qrv::test::suite_file("TEXT.QRD");
+    ASSERT_FALSE(text_driver.empty()) << "the plain text driver was not generated";
+    for (const bool loaded : {false, true}) {
+        if (loaded) {
+            qrv::test::MemorySource source(qrv::test::data_file(&text_driver));
+            ASSERT_EQ(qrv::prn_load_driver(source), qrv::PRN_LOAD_OK);
+        }
+        check_lines(loaded ? "TEXT.QRD" : "built-in");
+    }
+    qrv::prn_install_default();
+}
+
+void ReportPages::check_lines(const std::string& driver) {
     for (const DemoVariant& v : kVariants) {
+        SCOPED_TRACE(driver);
         ASSERT_TRUE(load_demo_case(v.policies));
         g_case.PageNumbers = v.page_numbers;
         g_case.CoverType = v.cover;
