@@ -3,6 +3,8 @@
 // DATA.QRV, the screen show and the program it hands over to (stubs that note their arguments).
 #include <gtest/gtest.h>
 
+#include "tests/support/suite_run.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace ace {
@@ -33,36 +34,28 @@ void write_stub(const fs::path& p, const std::string& note) {
 }
 
 struct AceRun : ::testing::Test {
-    fs::path root;
-    fs::path drive;
-    fs::path snaps;
-    AceRun() {
-        root = fs::temp_directory_path() /
-               ("ace_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        drive = root / "c";
-        snaps = root / "snap";
-        fs::create_directories(drive);
-        fs::create_directories(snaps);
-        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
-            fs::copy(suite, drive,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
-    }
-    ~AceRun() override { fs::remove_all(root); }
-    bool ready() const { return fs::exists(drive / "ace_out") && fs::exists(drive / "DEMO"); }
+    qrv::test_support::SuiteRun suite{"ace_e2e"};
+    fs::path root = suite.root();
+    fs::path drive = suite.drive();
+    fs::path snaps = suite.snaps();
+    bool copied = static_cast<bool>(suite.copy_suite());
 
-    // `drives` adds entries to the drive table ("A=/somewhere").
-    int run(const std::string& keys, const std::string& args, const std::string& env = "",
+    bool ready() const {
+        return copied && fs::exists(drive / "ace_out") && fs::exists(drive / "DEMO");
+    }
+
+    // `args` is split at blanks; `env` adds variables; `drives` adds entries to the drive table
+    // ("A=/somewhere").
+    int run(const std::string& keys, const std::string& args,
+            const std::vector<std::pair<std::string, std::string>>& env = {},
             const std::string& drives = "") {
-        { std::ofstream(root / "keys.txt") << keys; }
-        const std::string command =
-            "cd '" + drive.string() + "' && " + env + " QRVDRIVES='C=" + drive.string() +
-            (drives.empty() ? "" : ";" + drives) + "' QRV_DISPLAY=headless QRV_KEYS='" +
-            (root / "keys.txt").string() + "' QRV_SNAPDIR='" + snaps.string() +
-            "' QRV_CLOCK=2026-03-02T10:00:00 ./ace_out " + args;
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        for (const auto& [name, value] : env) {
+            suite.env().set(name, value);
+        }
+        if (!drives.empty()) {
+            suite.env().set("QRVDRIVES", "C=" + drive.string() + ";" + drives);
+        }
+        return suite.run("ace_out", qrv::test_support::words(args), keys).exit_code;
     }
     std::string snap(const std::string& name) const { return read_file(snaps / (name + ".txt")); }
     // The tones the run sounded, one "frequency ticks" a line.
@@ -101,7 +94,7 @@ struct AceRun : ::testing::Test {
 
 // The display type, then the printer chooser left (the built-in driver stays).
 const char* const kFirstRun = "Enter Esc\n";
-const char* const kDemo = "P 'C:\\DEMO\\DEMO.ILX' none";
+const char* const kDemo = "P C:\\DEMO\\DEMO.ILX none";
 
 TEST_F(AceRun, SetupFormShowsTheDemoCaseAndKeepsWhatIsTyped) {
     if (!ready()) {
@@ -303,7 +296,7 @@ TEST_F(AceRun, CtrlPPrintsToTheFirstPortOnceAndAltF10PrintsNothing) {
     const std::string keys = std::string(kFirstRun) +
                              "PgDn Right Down Down Down Down Down \"Y\" Enter C-P snap:after "
                              "#241 snap:ledger_only Esc Esc\n";
-    EXPECT_EQ(run(keys, kDemo, "QRV_LPT1='" + port.string() + "'"), 0);
+    EXPECT_EQ(run(keys, kDemo, {{"QRV_LPT1", port.string()}}), 0);
     const std::vector<std::string> pages = report_pages(read_file(port));
     ASSERT_EQ(pages.size(), 3u) << "the cover and the Action Plan, once";
     EXPECT_NE(pages[0].find("for Robert A. Demo"), std::string::npos);
@@ -397,7 +390,7 @@ TEST_F(AceRun, TheProgramOfArgumentFiveGetsAtMostEightArguments) {
     }
     write_stub(drive / "BACK" / "BACK.EXE", (root / "back.txt").string());
     const std::string args =
-        std::string(kDemo) + " x 'C:\\BACK\\BACK.EXE' a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12";
+        std::string(kDemo) + " x C:\\BACK\\BACK.EXE a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12";
     EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", args), 0);
     EXPECT_EQ(read_file(root / "back.txt"), "a1\na2\na3\na4\na5\na6\na7\na8\n");
 }
@@ -406,7 +399,7 @@ TEST_F(AceRun, ArgumentFiveInADirectoryThatIsNotThereEndsWithTwo) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
     }
-    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", std::string(kDemo) + " x 'C:\\NOWHERE\\B.EXE'"),
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", std::string(kDemo) + " x C:\\NOWHERE\\B.EXE"),
               2);
     EXPECT_EQ(case_record().size(), 9125u) << "the case is saved first";
 }
@@ -568,7 +561,7 @@ TEST_F(AceRun, TheDriveMenuListsTheMappedDrivesAndADriveThatDoesNotAnswerIsRepor
     const std::string keys = std::string(kFirstRun) +
                              "F3 F2 snap:both Up Enter snap:error \"N\" Enter snap:again Enter "
                              "snap:dirs Esc Esc Esc Esc Esc\n";
-    EXPECT_EQ(run(keys, kDemo, "", "A=" + (root / "no_floppy").string()), 0);
+    EXPECT_EQ(run(keys, kDemo, {}, "A=" + (root / "no_floppy").string()), 0);
     EXPECT_NE(snap("both").find("       A:       "), std::string::npos) << snap("both");
     EXPECT_NE(snap("error").find("Error on drive A"), std::string::npos) << snap("error");
     const std::string again = snap("again");
