@@ -169,9 +169,9 @@ qrv::gfx::Library g_library;
 
 void begin_strip_page(int length_pt) {
     g_rast().set_device(rast_device_from_driver());
-    if (const int rc = g_rast().begin_page(length_pt); rc != 0) {
+    if (const int rc = g_rast().rast_begin_page(length_pt); rc != 0) {
         lay_error_box("Init failure.", rc);
-        g_rast().end_page();
+        g_rast().rast_end_page();
         return;
     }
     g_rast().add_fill(2, 0x8000, nullptr);
@@ -471,7 +471,7 @@ void page_job_cleanup() {
         g_layout().library = nullptr;
         g_library_open = false;
     }
-    g_rast().end_page();
+    g_rast().rast_end_page();
 }
 
 void page_print_job() {

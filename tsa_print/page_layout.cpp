@@ -24,24 +24,24 @@ using qrv::gfx::Font;
 
 namespace {
 
-constexpr const char* kLayErrorTexts[] = {"",
-                                          "Cannot initialize Screen graphics",
-                                          "Cannot open Library",
-                                          "Cannot get Palette from Library",
-                                          "Cannot set Palette",
-                                          "Cannot read Library Header",
-                                          "Not enough memory to display image",
-                                          "Cannot display Image",
-                                          "unable to create clr_text virtual",
-                                          "Cannot free currently loaded font",
-                                          "Cannot set font",
-                                          "Cannot set text colors",
-                                          "Cannot set alignment on text",
-                                          "Cannot set text attributes",
-                                          "Cannot load font",
-                                          "Cannot find font",
-                                          "Not enough memory to print.",
-                                          "Error executing"};
+constexpr const char* LAY_ERROR_TEXTS[] = {"",
+                                           "Cannot initialize Screen graphics",
+                                           "Cannot open Library",
+                                           "Cannot get Palette from Library",
+                                           "Cannot set Palette",
+                                           "Cannot read Library Header",
+                                           "Not enough memory to display image",
+                                           "Cannot display Image",
+                                           "unable to create clr_text virtual",
+                                           "Cannot free currently loaded font",
+                                           "Cannot set font",
+                                           "Cannot set text colors",
+                                           "Cannot set alignment on text",
+                                           "Cannot set text attributes",
+                                           "Cannot load font",
+                                           "Cannot find font",
+                                           "Not enough memory to print.",
+                                           "Error executing"};
 
 constexpr const char* kCaptionWideMembers[] = {"COMPANY.GIF", "PARTNERS.GIF", "MSOLE.GIF",
                                                "FSOLE.GIF",   "MEXEC.GIF",    "FEXEC.GIF"};
@@ -195,10 +195,10 @@ const std::array<const char*, 3> FONT_FILE_PATTERNS = {"SWISNV??.GFT", "DUTCBV??
                                                        "DUTCNV??.GFT"};
 
 const char* lay_error_text(int code) {
-    if (code < 0 || code >= static_cast<int>(std::size(kLayErrorTexts))) {
+    if (code < 0 || code >= static_cast<int>(std::size(LAY_ERROR_TEXTS))) {
         return "";
     }
-    return kLayErrorTexts[code];
+    return LAY_ERROR_TEXTS[code];
 }
 
 LayoutState& g_layout() {
@@ -297,17 +297,17 @@ void rast_measure_font(const Font& font, int size, int width_dp, int& wrap_width
                        int& line_height) {
     Stepper v;
     Stepper h;
-    const int hv = g_rast().text_scale(font, size, v, h);
-    const int vdpi = std::max(1, static_cast<int>(g_rast().to_dots(720, false)));
+    const int hv = g_rast().rast_text_scale(font, size, v, h);
+    const int vdpi = std::max(1, static_cast<int>(g_rast().rast_to_dots(720, false)));
     line_height = static_cast<int>(static_cast<double>(hv) / vdpi * 86.4);
-    const int dots = static_cast<int>(g_rast().to_dots(width_dp, true));
+    const int dots = static_cast<int>(g_rast().rast_to_dots(width_dp, true));
     wrap_width = rast_step_span(h, dots) - 1;
 }
 
 void lay_load_fonts(const std::array<int, 3>& families, const std::array<int, 3>& sizes) {
     refresh_device();
     LayoutState& st = g_layout();
-    const int vdpi = static_cast<int>(g_rast().to_dots(720, false));
+    const int vdpi = static_cast<int>(g_rast().rast_to_dots(720, false));
     for (std::size_t i = 0; i < 3; ++i) {
         FontSlot& slot = st.slots[i];
         slot = FontSlot{};
@@ -437,10 +437,10 @@ int lay_place_pictures(std::vector<PicturePlacement>& placements, int length_pt)
         st.pictures.push_back(std::move(buffer));
     }
     refresh_device();
-    if (const int rc = g_rast().begin_page(length_pt); rc != 0) {
+    if (const int rc = g_rast().rast_begin_page(length_pt); rc != 0) {
         lay_error_box("Init failure.", rc);
         qrv::out_printing_box_close();
-        g_rast().end_page();
+        g_rast().rast_end_page();
         lay_free_pictures();
         lay_free_fonts();
         qrv::out_end_page();
@@ -495,10 +495,10 @@ int lay_place_pictures(std::vector<PicturePlacement>& placements, int length_pt)
 }
 
 void lay_print_page() {
-    if (const int rc = g_rast().print_page(); rc != 0) {
+    if (const int rc = g_rast().rast_print_page(); rc != 0) {
         lay_error_box("Print failure.", rc);
     }
-    g_rast().end_page();
+    g_rast().rast_end_page();
 }
 
 void lay_free_pictures() {

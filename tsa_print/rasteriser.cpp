@@ -90,7 +90,7 @@ Rasteriser::~Rasteriser() {
 void Rasteriser::set_device(RasterDevice d) {
     device_ = std::move(d);
     mode_ = mode_index(device_);
-    m_ = device_.modes.empty() ? qrv::printers::RasterMode{}
+    m_ = device_.modes.empty() ? qrv::printers::PrinterGraphicsMode{}
                                : device_.modes[static_cast<std::size_t>(mode_)];
 }
 
@@ -99,7 +99,7 @@ int Rasteriser::mode_index(const RasterDevice& d) {
     return std::max(0, std::min(d.quality, count - 1));
 }
 
-long Rasteriser::to_dots(long decipoints, bool horizontal) const {
+long Rasteriser::rast_to_dots(long decipoints, bool horizontal) const {
     const long dpi = horizontal ? m_.hdpi : m_.vdpi;
     return decipoints * dpi / 720;
 }
@@ -117,7 +117,7 @@ int rast_check_device(const RasterDevice& d) {
     return RAST_OK;
 }
 
-int Rasteriser::begin_page(int length_pt) {
+int Rasteriser::rast_begin_page(int length_pt) {
     if (begun_) {
         return RAST_BEGUN;
     }
@@ -137,7 +137,7 @@ int Rasteriser::begin_page(int length_pt) {
     mode_ = mode_index(device_);
     m_ = device_.modes[static_cast<std::size_t>(mode_)];
     const int pass = std::max(1, static_cast<int>(m_.lines_per_pass));
-    long lines = to_dots(static_cast<long>(length_pt) * 10, false);
+    long lines = rast_to_dots(static_cast<long>(length_pt) * 10, false);
     if (pass > 1) {
         lines = (lines + pass - 1) / pass * pass;
     }
@@ -147,14 +147,14 @@ int Rasteriser::begin_page(int length_pt) {
                    7) /
                   8;
     begun_ = true;
-    if (const int rc = alloc_band(false); rc != 0) {
+    if (const int rc = rast_alloc_band(false); rc != 0) {
         begun_ = false;
         return rc;
     }
     return RAST_OK;
 }
 
-int Rasteriser::alloc_band(bool grow) {
+int Rasteriser::rast_alloc_band(bool grow) {
     const std::size_t pass_size =
         std::max<std::size_t>(1, m_.lines_per_pass) * std::max<std::size_t>(1, line_bytes_);
     std::size_t want;
@@ -215,7 +215,7 @@ void Rasteriser::free_band() {
     lines_per_band_ = 0;
 }
 
-int Rasteriser::append(DisplayOp op) {
+int Rasteriser::rast_add_op(DisplayOp op) {
     const std::size_t size = stored_size(op);
     if (!qrv::heap_take(size)) {
         return RAST_NO_MEMORY;
@@ -233,17 +233,17 @@ int Rasteriser::append(DisplayOp op) {
 int Rasteriser::add_image(int x1, int y1, int x2, int y2, const qrv::gfx::Bitmap* picture) {
     DisplayOp op;
     op.type = OpType::image;
-    op.x1 = static_cast<int>(to_dots(x1, true));
-    op.y1 = static_cast<int>(to_dots(y1, false));
-    op.x2 = static_cast<int>(to_dots(x2, true));
-    op.y2 = static_cast<int>(to_dots(y2, false));
+    op.x1 = static_cast<int>(rast_to_dots(x1, true));
+    op.y1 = static_cast<int>(rast_to_dots(y1, false));
+    op.x2 = static_cast<int>(rast_to_dots(x2, true));
+    op.y2 = static_cast<int>(rast_to_dots(y2, false));
     op.picture = picture;
     const int pic_h = picture != nullptr ? picture->height() : 1;
     const int height = std::max(1, op.y2 - op.y1 + 1);
     // The picture's rows spread over the whole box: its last row lands on the box's last line
     // and nothing is drawn below it.
     rast_step_init(op.vstep, pic_h, height);
-    return append(std::move(op));
+    return rast_add_op(std::move(op));
 }
 
 int Rasteriser::add_fill(int mode, std::uint16_t value, const DitherTable* dither) {
@@ -262,21 +262,21 @@ int Rasteriser::add_fill(int mode, std::uint16_t value, const DitherTable* dithe
         break;
     }
     op.dither = dither != nullptr ? dither : &RAST_DITHER_PATTERNS;
-    return append(std::move(op));
+    return rast_add_op(std::move(op));
 }
 
-int Rasteriser::text_scale(const qrv::gfx::Font& font, int point_size, Stepper& vstep,
-                           Stepper& hstep) const {
+int Rasteriser::rast_text_scale(const qrv::gfx::Font& font, int point_size, Stepper& vstep,
+                                Stepper& hstep) const {
     // The font's vertical values: the em height (lower) and the rest of the cell (upper);
     // horizontally the em width.
     const int lower = std::max(1, font.em_y());
     const int upper = font.height() - lower;
     const int wv = std::max(1, font.em_x());
     const double s = point_size * 10.0 / lower;
-    const long htarget = to_dots(static_cast<long>(s * 80 * wv + 0.5), true);
+    const long htarget = rast_to_dots(static_cast<long>(s * 80 * wv + 0.5), true);
     rast_step_fit(hstep, 80 * wv, static_cast<int>(std::max(1L, htarget)));
     const int vsource = std::max(1, upper + lower);
-    const long vtarget = to_dots(static_cast<long>(s * vsource + 0.5), false);
+    const long vtarget = rast_to_dots(static_cast<long>(s * vsource + 0.5), false);
     return rast_step_fit(vstep, vsource, static_cast<int>(std::max(1L, vtarget)));
 }
 
@@ -291,11 +291,17 @@ int Rasteriser::add_text(int x1, int y1, int x2, const qrv::gfx::Font* font, int
     op.fg = fg;
     op.bg = bg;
     op.text = text.substr(0, kTextMax);
-    op.text_width_px = font->string_width(op.text);
-    const int height = text_scale(*font, point_size, op.vstep, op.hstep);
-    op.x1 = static_cast<int>(to_dots(x1, true));
-    op.y1 = static_cast<int>(to_dots(y1, false));
-    op.x2 = static_cast<int>(to_dots(x2, true));
+    rast_text_place(op, x1, y1, x2, point_size, align);
+    return rast_add_op(std::move(op));
+}
+
+void Rasteriser::rast_text_place(DisplayOp& op, int x1, int y1, int x2, int point_size,
+                                 Align align) const {
+    op.text_width_px = op.font->string_width(op.text);
+    const int height = rast_text_scale(*op.font, point_size, op.vstep, op.hstep);
+    op.x1 = static_cast<int>(rast_to_dots(x1, true));
+    op.y1 = static_cast<int>(rast_to_dots(y1, false));
+    op.x2 = static_cast<int>(rast_to_dots(x2, true));
     op.y2 = op.y1 + height - 1;
     const int w = rast_step_count(op.hstep, op.text_width_px);
     const int free = std::max(0, op.x2 - op.x1 - w + 1);
@@ -305,14 +311,13 @@ int Rasteriser::add_text(int x1, int y1, int x2, const qrv::gfx::Font* font, int
         op.x1 += free;
     }
     op.x2 = op.x1 + w;
-    return append(std::move(op));
 }
 
 int Rasteriser::add_mask(std::uint16_t mask) {
     DisplayOp op;
     op.type = OpType::mask;
     op.mask = mask;
-    return append(std::move(op));
+    return rast_add_op(std::move(op));
 }
 
 int Rasteriser::add_palette(const PaletteTable* table) {
@@ -322,7 +327,7 @@ int Rasteriser::add_palette(const PaletteTable* table) {
     DisplayOp op;
     op.type = OpType::palette;
     op.palette = table;
-    return append(std::move(op));
+    return rast_add_op(std::move(op));
 }
 
 int Rasteriser::add_map(bool on, const ColourMap* map) {
@@ -330,7 +335,7 @@ int Rasteriser::add_map(bool on, const ColourMap* map) {
     op.type = OpType::map;
     op.map_on = on;
     op.map = map != nullptr ? map : &RAST_IDENTITY_MAP;
-    return append(std::move(op));
+    return rast_add_op(std::move(op));
 }
 
 void Rasteriser::reset_band_state() {
@@ -343,14 +348,14 @@ void Rasteriser::reset_band_state() {
     text_kind_ = false;
 }
 
-int Rasteriser::print_page() {
+int Rasteriser::rast_print_page() {
     if (ops_.empty()) {
         return RAST_BEGUN;
     }
     if (!begun_) {
         return RAST_NO_GRAPHICS;
     }
-    if (const int rc = alloc_band(true); rc != 0) {
+    if (const int rc = rast_alloc_band(true); rc != 0) {
         return rc;
     }
     prn_call(PRN_RASTER_BEGIN, mode_);
@@ -367,7 +372,7 @@ int Rasteriser::print_page() {
                 first_error = rc;
             }
         }
-        send_band(start);
+        rast_send_band(start);
     }
     prn_call(PRN_RASTER_END);
     raster_open_ = false;
@@ -557,7 +562,7 @@ Rasteriser::MappedColour Rasteriser::rast_map_colour(int colour, int line) const
     return m;
 }
 
-void Rasteriser::send_band(int band_start) {
+void Rasteriser::rast_send_band(int band_start) {
     const int pass = std::max(1, static_cast<int>(m_.lines_per_pass));
     const std::size_t pass_bytes = static_cast<std::size_t>(pass) * line_bytes_;
     for (int p = 0; p * pass < lines_per_band_ && band_start + p * pass < page_lines_; ++p) {
@@ -567,7 +572,7 @@ void Rasteriser::send_band(int band_start) {
     }
 }
 
-void Rasteriser::end_page() {
+void Rasteriser::rast_end_page() {
     if (begun_) {
         free_band();
         begun_ = false;

@@ -29,12 +29,12 @@ struct RasterDevice {
     int width_pt = 0;         // offset 60: printable width in points
     int page_length_word = 0; // offset 62
     int planes = 1;           // offset 65: bits per dot of raster output
-    std::vector<qrv::printers::RasterMode> modes;
+    std::vector<qrv::printers::PrinterGraphicsMode> modes;
     int quality = 0; // the configured print quality
 };
 // The installed driver (g_prn_desc) and the configured quality (g_config).
 RasterDevice rast_device_from_driver();
-// Whether a raster page can be begun on the device: 0, or the code begin_page gives for it (no
+// Whether a raster page can be begun on the device: 0, or the code rast_begin_page gives for it (no
 // graphics, a driver below level 9, no graphics modes).
 int rast_check_device(const RasterDevice& d);
 
@@ -110,11 +110,11 @@ public:
     const RasterDevice& device() const { return device_; }
 
     // Decipoints to dots in the current mode: decipoints x dpi / 720, truncated.
-    long to_dots(long decipoints, bool horizontal) const;
+    long rast_to_dots(long decipoints, bool horizontal) const;
     // The mode index for a device: min(quality, modes - 1).
     static int mode_index(const RasterDevice& d);
 
-    int begin_page(int length_pt);
+    int rast_begin_page(int length_pt);
     int add_image(int x1, int y1, int x2, int y2, const qrv::gfx::Bitmap* picture);
     int add_fill(int mode, std::uint16_t value, const DitherTable* dither);
     int add_text(int x1, int y1, int x2, const qrv::gfx::Font* font, int point_size, Align align,
@@ -122,8 +122,8 @@ public:
     int add_mask(std::uint16_t mask);
     int add_palette(const PaletteTable* table);
     int add_map(bool on, const ColourMap* map);
-    int print_page();
-    void end_page();
+    int rast_print_page();
+    void rast_end_page();
 
     bool begun() const { return begun_; }
     int page_lines() const { return page_lines_; }
@@ -133,12 +133,15 @@ public:
     const std::vector<DisplayOp>& ops() const { return ops_; }
 
     // The scaled height of a font's cell at a point size, in dots, with its steppers.
-    int text_scale(const qrv::gfx::Font& font, int point_size, Stepper& vstep,
-                   Stepper& hstep) const;
+    int rast_text_scale(const qrv::gfx::Font& font, int point_size, Stepper& vstep,
+                        Stepper& hstep) const;
 
 private:
-    int append(DisplayOp op);
-    int alloc_band(bool grow);
+    int rast_add_op(DisplayOp op);
+    // Sets a text operation's steppers and its box in dots: the scaled width from x1, moved by
+    // the free room for centre and right alignment, the scaled height from y1.
+    void rast_text_place(DisplayOp& op, int x1, int y1, int x2, int point_size, Align align) const;
+    int rast_alloc_band(bool grow);
     void free_band();
     void reset_band_state();
     int run_op(DisplayOp& op, int band_start, int band_end, bool first_band);
@@ -169,13 +172,13 @@ private:
                            : static_cast<std::uint8_t>(b & ~bit);
         }
     }
-    void send_band(int band_start);
+    void rast_send_band(int band_start);
 
     RasterDevice device_;
     bool begun_ = false;
     bool raster_open_ = false; // RASTER_BEGIN sent and not ended
     int mode_ = 0;
-    qrv::printers::RasterMode m_{};
+    qrv::printers::PrinterGraphicsMode m_{};
     std::size_t line_bytes_ = 0;
     int page_lines_ = 0;
     int lines_per_band_ = 0;

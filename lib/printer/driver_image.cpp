@@ -21,7 +21,7 @@ void put_text(std::vector<std::uint8_t>& out, std::size_t& at, const std::string
 
 } // namespace
 
-std::vector<std::uint8_t> build_driver_image(const DriverImage& image) {
+std::vector<std::uint8_t> build_driver_image(const PrinterDriverImage& image) {
     const std::size_t description = kImageHeadSize;
     const std::size_t signature = description + kDescriptionSize;
     const std::string engine = image.engine.substr(0, kMaxEngineName);
@@ -72,11 +72,11 @@ std::optional<DescriptionTexts> parse_description(std::span<const std::uint8_t> 
     return DescriptionTexts{texts[0], texts[1], texts[2]};
 }
 
-std::optional<DriverImage> parse_driver_image(std::span<const std::uint8_t> bytes) {
+std::optional<PrinterDriverImage> parse_driver_image(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kImageHeadSize || bytes[0] != kImageFirstByte) {
         return std::nullopt;
     }
-    DriverImage image;
+    PrinterDriverImage image;
     image.descriptor = decode_descriptor(bytes.data() + 3);
     const PrinterDescriptor& d = image.descriptor;
     if (d.mode_count > kMaxModes) {

@@ -34,7 +34,7 @@ struct DescriptionTexts {
     std::string info2;
 };
 
-struct DriverImage {
+struct PrinterDriverImage {
     PrinterDescriptor descriptor;
     DescriptionTexts texts;
     std::string engine;
@@ -42,7 +42,7 @@ struct DriverImage {
 };
 
 // The image bytes of a driver. The descriptor's description offset is set to follow it.
-std::vector<std::uint8_t> build_driver_image(const DriverImage& image);
+std::vector<std::uint8_t> build_driver_image(const PrinterDriverImage& image);
 
 // The three texts of a 245-byte description block; nothing when a text is not terminated
 // inside the block.
@@ -51,6 +51,6 @@ std::optional<DescriptionTexts> parse_description(std::span<const std::uint8_t> 
 // The driver of an image; nothing when the image is not one of ours or is damaged: the first
 // byte, the size, the mode count (at most 9), the description offset and its texts' bounds, the
 // jump and the signature are all checked.
-std::optional<DriverImage> parse_driver_image(std::span<const std::uint8_t> bytes);
+std::optional<PrinterDriverImage> parse_driver_image(std::span<const std::uint8_t> bytes);
 
 } // namespace qrv

@@ -83,8 +83,8 @@ PrinterDescriptor builtin_descriptor() {
     return d;
 }
 
-std::vector<printers::RasterMode> descriptor_modes(const PrinterDescriptor& d) {
-    std::vector<printers::RasterMode> modes;
+std::vector<printers::PrinterGraphicsMode> descriptor_modes(const PrinterDescriptor& d) {
+    std::vector<printers::PrinterGraphicsMode> modes;
     const std::size_t n = std::min<std::size_t>(d.mode_count, kMaxModes);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* e = d.mode_table.data() + i * kModeEntrySize;
@@ -93,7 +93,8 @@ std::vector<printers::RasterMode> descriptor_modes(const PrinterDescriptor& d) {
     return modes;
 }
 
-void set_descriptor_modes(PrinterDescriptor& d, const std::vector<printers::RasterMode>& modes) {
+void set_descriptor_modes(PrinterDescriptor& d,
+                          const std::vector<printers::PrinterGraphicsMode>& modes) {
     d.mode_table.fill(0);
     const std::size_t n = std::min(modes.size(), kMaxModes);
     for (std::size_t i = 0; i < n; ++i) {

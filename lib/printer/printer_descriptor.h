@@ -50,8 +50,9 @@ void encode_descriptor(const PrinterDescriptor& d, std::uint8_t* p);
 PrinterDescriptor builtin_descriptor();
 
 // The graphics modes of the table, as many as the count says (at most 9).
-std::vector<printers::RasterMode> descriptor_modes(const PrinterDescriptor& d);
-void set_descriptor_modes(PrinterDescriptor& d, const std::vector<printers::RasterMode>& modes);
+std::vector<printers::PrinterGraphicsMode> descriptor_modes(const PrinterDescriptor& d);
+void set_descriptor_modes(PrinterDescriptor& d,
+                          const std::vector<printers::PrinterGraphicsMode>& modes);
 
 // What an engine reads of the descriptor, with the engine's settings.
 printers::EngineSetup engine_setup(const PrinterDescriptor& d, std::string settings);

@@ -37,7 +37,7 @@ void Engine::emit_tenths(long tenths) {
     }
 }
 
-std::size_t Engine::raster_line_bytes(const RasterMode& mode) const {
+std::size_t Engine::raster_line_bytes(const PrinterGraphicsMode& mode) const {
     return (static_cast<std::size_t>(mode.dots_per_line) * static_cast<std::size_t>(setup_.planes) +
             7) /
            8;

@@ -15,7 +15,7 @@
 namespace qrv::printers {
 
 // One graphics mode of the raster functions (one print quality).
-struct RasterMode {
+struct PrinterGraphicsMode {
     std::uint16_t hdpi = 0;
     std::uint16_t vdpi = 0;
     std::uint8_t lines_per_pass = 0;
@@ -35,7 +35,7 @@ struct EngineSetup {
     int raster_width_pt = 0;
     int page_limit = 0; // raster page length limit word
     int planes = 1;     // bits per dot of raster output: 1 or 4
-    std::vector<RasterMode> modes;
+    std::vector<PrinterGraphicsMode> modes;
     std::string settings; // the engine's own settings from the image signature
 };
 
@@ -59,7 +59,7 @@ protected:
     void emit_tenths(long tenths);
 
     // Bytes per line of one raster pass in the given mode.
-    std::size_t raster_line_bytes(const RasterMode& mode) const;
+    std::size_t raster_line_bytes(const PrinterGraphicsMode& mode) const;
 
     EngineSetup setup_;
 

@@ -41,7 +41,7 @@ std::unique_ptr<Engine> make_engine(std::string_view id, const EngineSetup& setu
             7200 % setup.vres != 0 || setup.cell_cpi10 <= 0) {
             return nullptr;
         }
-        for (const RasterMode& mode : setup.modes) {
+        for (const PrinterGraphicsMode& mode : setup.modes) {
             if (mode.hdpi == 0 || mode.vdpi == 0 || 7200 % mode.hdpi != 0 ||
                 7200 % mode.vdpi != 0 || mode.lines_per_pass == 0) {
                 return nullptr;

@@ -49,7 +49,7 @@ public:
 
     // Vertical unit of ESC J and ESC 3: 216 per inch on 9-pin printers, 180 on 24-pin ones.
     int feed_unit() const { return model_ == EscpModel::Pins9 ? 216 : 180; }
-    int pass_density(const RasterMode& mode) const {
+    int pass_density(const PrinterGraphicsMode& mode) const {
         if (mode.lines_per_pass == 8) {
             return eight_dot_density(mode.hdpi);
         }
@@ -126,7 +126,7 @@ void EscpEngine::text_spacing() {
 // One pass of raster rows (a set bit is white) printed as a row of dot columns (a set bit is a
 // dot), placed at the left edge of the printable width and followed by a feed of its height.
 void EscpEngine::raster_pass(const std::uint8_t* rows) {
-    const RasterMode& mode = setup_.modes[static_cast<std::size_t>(raster_mode_)];
+    const PrinterGraphicsMode& mode = setup_.modes[static_cast<std::size_t>(raster_mode_)];
     const std::size_t line_bytes = raster_line_bytes(mode);
     const int lines = mode.lines_per_pass;
     const int bytes_per_column = lines / 8;
@@ -370,7 +370,7 @@ std::unique_ptr<Engine> make_escp_engine(EscpModel model, const EngineSetup& set
         return nullptr;
     }
     auto engine = std::make_unique<EscpEngine>(model, setup, std::move(out));
-    for (const RasterMode& mode : setup.modes) {
+    for (const PrinterGraphicsMode& mode : setup.modes) {
         const bool pins_ok =
             mode.lines_per_pass == 8 || (model == EscpModel::Pins24 && mode.lines_per_pass == 24);
         if (!pins_ok || engine->pass_density(mode) < 0 || mode.vdpi == 0 ||

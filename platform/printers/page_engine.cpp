@@ -418,7 +418,7 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
         if (raster_mode_ < 0 || a.data == nullptr) {
             return -1;
         }
-        const RasterMode& mode = setup_.modes[static_cast<std::size_t>(raster_mode_)];
+        const PrinterGraphicsMode& mode = setup_.modes[static_cast<std::size_t>(raster_mode_)];
         ensure_page();
         const long left = std::max(0L, (kPageWidth - setup_.raster_width_pt * 100L) / 2);
         draw_raster(left, top_, mode, a.data);

@@ -70,7 +70,7 @@ protected:
     virtual void draw_text(const TextRun& run) = 0;
     virtual void draw_band(const BitBand& band) = 0;
     // One pass of raster rows at the mode's resolution, top left corner at (x, top).
-    virtual void draw_raster(long x, long top, const RasterMode& mode,
+    virtual void draw_raster(long x, long top, const PrinterGraphicsMode& mode,
                              const std::uint8_t* rows) = 0;
     virtual void set_palette(int index, const std::uint8_t* entry);
 
@@ -78,7 +78,7 @@ protected:
     long char_advance(const TextStyle& style) const;
     long line_left() const; // left edge of a printed line
     // The mode of the raster page being printed, null outside one.
-    const RasterMode* raster_mode() const {
+    const PrinterGraphicsMode* raster_mode() const {
         return raster_mode_ < 0 ? nullptr : &setup_.modes[static_cast<std::size_t>(raster_mode_)];
     }
 

@@ -79,7 +79,8 @@ private:
         raster_rows(band.x, band.top, setup_.hres, 8, row_bytes, bits);
     }
 
-    void draw_raster(long x, long top, const RasterMode& mode, const std::uint8_t* rows) override {
+    void draw_raster(long x, long top, const PrinterGraphicsMode& mode,
+                     const std::uint8_t* rows) override {
         // A set bit of the pass is white; PCL prints set bits: invert.
         const std::size_t row_bytes = raster_line_bytes(mode);
         std::vector<std::uint8_t> bits(row_bytes * mode.lines_per_pass);
@@ -133,7 +134,7 @@ std::unique_ptr<Engine> make_pcl_engine(const EngineSetup& setup, PrinterRawPut 
         setup.planes != 1 || setup.colour) {
         return nullptr;
     }
-    for (const RasterMode& mode : setup.modes) {
+    for (const PrinterGraphicsMode& mode : setup.modes) {
         if (!pcl_resolution(mode.hdpi) || mode.vdpi != mode.hdpi || mode.lines_per_pass == 0 ||
             mode.dots_per_line == 0) {
             return nullptr;

@@ -192,7 +192,8 @@ private:
 
     // A raster pass as one image of run lengths in base-85 text; a pass that is white all over
     // leaves the paper as it is and is not sent.
-    void draw_raster(long x, long top, const RasterMode& mode, const std::uint8_t* rows) override {
+    void draw_raster(long x, long top, const PrinterGraphicsMode& mode,
+                     const std::uint8_t* rows) override {
         const std::size_t row_bytes = raster_line_bytes(mode);
         const std::span<const std::uint8_t> pass(rows, row_bytes * mode.lines_per_pass);
         const bool white_is_ff =
@@ -245,7 +246,7 @@ std::unique_ptr<Engine> make_ps_engine(const EngineSetup& setup, PrinterRawPut o
         (setup.planes != 1 && setup.planes != 4)) {
         return nullptr;
     }
-    for (const RasterMode& mode : setup.modes) {
+    for (const PrinterGraphicsMode& mode : setup.modes) {
         if (!divides_inch(mode.hdpi) || !divides_inch(mode.vdpi) || mode.lines_per_pass == 0 ||
             mode.dots_per_line == 0) {
             return nullptr;

@@ -131,7 +131,7 @@ std::int32_t RecordingEngine::call(int fn, const PrnArgs& a) {
             " " + std::to_string(a.n) + " " + (a.data != nullptr ? hex_bytes(a.data, 7) : "null");
         break;
     case PRN_RASTER_LINES:
-        if (const RasterMode* mode = raster_mode(); a.data != nullptr && mode != nullptr) {
+        if (const PrinterGraphicsMode* mode = raster_mode(); a.data != nullptr && mode != nullptr) {
             // A pass is named by its size and checksum, not by its bytes.
             const std::size_t size = raster_line_bytes(*mode) * mode->lines_per_pass;
             char buf[48];
@@ -196,7 +196,7 @@ void RecordingEngine::draw_band(const BitBand& band) {
     }
 }
 
-void RecordingEngine::draw_raster(long x, long top, const RasterMode& mode,
+void RecordingEngine::draw_raster(long x, long top, const PrinterGraphicsMode& mode,
                                   const std::uint8_t* rows) {
     const std::size_t line_bytes = raster_line_bytes(mode);
     const long dx = kUnitsPerInch / mode.hdpi;

@@ -42,7 +42,8 @@ private:
     void end_page(int page) override;
     void draw_text(const TextRun&) override {}
     void draw_band(const BitBand& band) override;
-    void draw_raster(long x, long top, const RasterMode& mode, const std::uint8_t* rows) override;
+    void draw_raster(long x, long top, const PrinterGraphicsMode& mode,
+                     const std::uint8_t* rows) override;
     void set_palette(int index, const std::uint8_t* entry) override;
     void dot(long x, long y, const std::array<std::uint8_t, 3>& rgb);
 

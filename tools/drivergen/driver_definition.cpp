@@ -36,7 +36,7 @@ bool numbers(std::string_view s, std::vector<unsigned>& out, unsigned max) {
 ParseResult parse_definition(std::string_view text) {
     ParseResult r;
     PrinterDescriptor& d = r.driver.descriptor;
-    std::vector<printers::RasterMode> modes;
+    std::vector<printers::PrinterGraphicsMode> modes;
     int line_no = 0;
     while (!text.empty()) {
         const std::size_t nl = std::min(text.find('\n'), text.size());

@@ -21,7 +21,7 @@
 namespace qrv::drivergen {
 
 struct ParseResult {
-    DriverImage driver;
+    PrinterDriverImage driver;
     std::string error; // empty when the definition was read
 };
 

@@ -63,7 +63,7 @@ struct PlacementFixture : ::testing::Test {
         g_layout().library = &lib;
     }
     ~PlacementFixture() override {
-        g_rast().end_page();
+        g_rast().rast_end_page();
         lay_free_pictures();
         g_layout().library = nullptr;
         qrv::g_prn_desc = saved;

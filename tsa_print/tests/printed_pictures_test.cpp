@@ -68,7 +68,7 @@ struct Sheet {
     int outside = 0; // inked dots off the raster page
 };
 
-Sheet blank_sheet(const qrv::printers::RasterMode& mode, int lines) {
+Sheet blank_sheet(const qrv::printers::PrinterGraphicsMode& mode, int lines) {
     Sheet s;
     s.width = mode.dots_per_line;
     s.height = lines;
@@ -109,7 +109,7 @@ int escp_density_dpi(int m, int& bytes_per_column) {
 
 // The ESC/P stream: ESC $ (1/60 inch from the left), ESC * (dot columns, bit 7 on top), ESC J
 // (feed in 1/feed_unit inch), CR; the page starts at the head's first position.
-Sheet decode_escp(const std::string& b, const qrv::printers::RasterMode& mode, int lines,
+Sheet decode_escp(const std::string& b, const qrv::printers::PrinterGraphicsMode& mode, int lines,
                   int feed_unit, long left_dp) {
     Sheet s = blank_sheet(mode, lines);
     long x60 = 0;
@@ -164,7 +164,7 @@ Sheet decode_escp(const std::string& b, const qrv::printers::RasterMode& mode, i
 
 // The PCL stream: cursor positions in decipoints (ESC &a#h#V), raster graphics at a resolution
 // (ESC *t#R) started at the cursor (ESC *r1A), rows of set dots (ESC *b#W), ended (ESC *rB).
-Sheet decode_pcl(const std::string& b, const qrv::printers::RasterMode& mode, int lines,
+Sheet decode_pcl(const std::string& b, const qrv::printers::PrinterGraphicsMode& mode, int lines,
                  long left_dp, long top_dp) {
     Sheet s = blank_sheet(mode, lines);
     double h = 0;
@@ -239,7 +239,7 @@ Sheet decode_pcl(const std::string& b, const qrv::printers::RasterMode& mode, in
 
 // A Ghostscript sheet sampled at the centre of every dot of the raster page.
 Sheet sample_rendering(const qrv::printers::PageImage& img, int render_dpi,
-                       const qrv::printers::RasterMode& mode, int lines, long left_dp,
+                       const qrv::printers::PrinterGraphicsMode& mode, int lines, long left_dp,
                        long top_dp) {
     Sheet s = blank_sheet(mode, lines);
     const int k = render_dpi / mode.hdpi;
@@ -333,7 +333,7 @@ protected:
         RasterDevice device = rast_device_from_driver();
         device.quality = quality;
         r.set_device(device);
-        EXPECT_EQ(r.begin_page(spec.length_pt), RAST_OK);
+        EXPECT_EQ(r.rast_begin_page(spec.length_pt), RAST_OK);
         const int xo = lay_page_offset() * 10;
         for (std::size_t i = 0; i < spec.pictures.size() && pictures[i]; ++i) {
             const PicturePlacement& p = spec.pictures[i];
@@ -348,12 +348,12 @@ protected:
             r.add_image(x1 + xo, y1, x2 + xo, y2, &pic);
             const DisplayOp& op = r.ops().back();
             boxes.push_back({op.x1, op.y1, op.x2, op.y2, &pic, p.member});
-            EXPECT_EQ(op.x1, static_cast<int>(r.to_dots(x1 + xo, true)));
-            EXPECT_EQ(op.y2, static_cast<int>(r.to_dots(y2, false))) << "the box is kept";
+            EXPECT_EQ(op.x1, static_cast<int>(r.rast_to_dots(x1 + xo, true)));
+            EXPECT_EQ(op.y2, static_cast<int>(r.rast_to_dots(y2, false))) << "the box is kept";
         }
-        EXPECT_EQ(r.print_page(), RAST_OK);
+        EXPECT_EQ(r.rast_print_page(), RAST_OK);
         lines = r.page_lines();
-        r.end_page();
+        r.rast_end_page();
         qrv::prn_call(PRN_END_DOC);
         qrv::prn_end_session();
         qrv::prn_set_stream(nullptr);

@@ -31,7 +31,7 @@ std::int32_t capture(int fn, const PrnArgs& a) {
 }
 
 // A driver of one or more modes; 72 dpi makes a dot one point and ten decipoints.
-RasterDevice device(bool colour, std::vector<qrv::printers::RasterMode> modes) {
+RasterDevice device(bool colour, std::vector<qrv::printers::PrinterGraphicsMode> modes) {
     RasterDevice d;
     d.graphics = true;
     d.colour = colour;
@@ -42,9 +42,9 @@ RasterDevice device(bool colour, std::vector<qrv::printers::RasterMode> modes) {
     d.modes = std::move(modes);
     return d;
 }
-const qrv::printers::RasterMode kSmall{72, 72, 8, 64};
+const qrv::printers::PrinterGraphicsMode kSmall{72, 72, 8, 64};
 // 200 bytes a black-and-white line: the first band holds 48 lines.
-const qrv::printers::RasterMode kWide{72, 72, 8, 1600};
+const qrv::printers::PrinterGraphicsMode kWide{72, 72, 8, 1600};
 
 std::vector<std::uint8_t> all_passes() {
     std::vector<std::uint8_t> out;
@@ -115,17 +115,17 @@ TEST_F(Fixture, BeginRefusesInOrder) {
     };
     for (const Case& c : cases) {
         Rasteriser r;
-        RasterDevice d =
-            device(false, c.modes ? std::vector{kSmall} : std::vector<qrv::printers::RasterMode>{});
+        RasterDevice d = device(false, c.modes ? std::vector{kSmall}
+                                               : std::vector<qrv::printers::PrinterGraphicsMode>{});
         d.graphics = c.graphics;
         d.level = c.level;
         d.page_length_word = c.word;
         r.set_device(d);
-        EXPECT_EQ(r.begin_page(c.length), c.code) << c.length << " " << c.level;
+        EXPECT_EQ(r.rast_begin_page(c.length), c.code) << c.length << " " << c.level;
         if (c.code == RAST_OK) {
-            EXPECT_EQ(r.begin_page(c.length), RAST_BEGUN);
+            EXPECT_EQ(r.rast_begin_page(c.length), RAST_BEGUN);
         }
-        r.end_page();
+        r.rast_end_page();
     }
     EXPECT_TRUE(g_calls.empty()) << "nothing is sent before a page prints";
 }
@@ -136,24 +136,24 @@ TEST_F(Fixture, ModeLinesAndPrintErrors) {
     d.quality = 7; // above the modes: the last
     r.set_device(d);
     // Units convert in the device's mode before a page is begun (fonts are chosen then).
-    EXPECT_EQ(r.to_dots(720, true), 180);
-    EXPECT_EQ(r.to_dots(719, false), 179);
+    EXPECT_EQ(r.rast_to_dots(720, true), 180);
+    EXPECT_EQ(r.rast_to_dots(719, false), 179);
     d.quality = 0;
     r.set_device(d);
-    EXPECT_EQ(r.to_dots(720, true), 60);
+    EXPECT_EQ(r.rast_to_dots(720, true), 60);
     d.quality = 1;
     r.set_device(d);
-    ASSERT_EQ(r.begin_page(710), RAST_OK);
+    ASSERT_EQ(r.rast_begin_page(710), RAST_OK);
     EXPECT_EQ(r.page_lines(), 1776); // 1,775 dots rounded up to whole passes of 24
     EXPECT_EQ(r.line_bytes(), 150u);
-    EXPECT_EQ(r.print_page(), RAST_BEGUN) << "an empty display list prints nothing";
-    r.end_page();
-    EXPECT_EQ(r.print_page(), RAST_BEGUN);
+    EXPECT_EQ(r.rast_print_page(), RAST_BEGUN) << "an empty display list prints nothing";
+    r.rast_end_page();
+    EXPECT_EQ(r.rast_print_page(), RAST_BEGUN);
     Rasteriser never;
     never.set_device(d);
     const qrv::gfx::Bitmap b = picture(1, 1, {0});
     never.add_image(0, 0, 10, 10, &b);
-    EXPECT_EQ(never.print_page(), RAST_NO_GRAPHICS) << "not begun";
+    EXPECT_EQ(never.rast_print_page(), RAST_NO_GRAPHICS) << "not begun";
 }
 
 // Independent model of a fill-mode-2 picture: colour 15 white, every other colour black.
@@ -161,13 +161,13 @@ TEST_F(Fixture, APictureScaledOntoTheBandDotForDot) {
     g_pass_bytes = 8 * 8;
     Rasteriser r;
     r.set_device(device(false, {kSmall}));
-    ASSERT_EQ(r.begin_page(16), RAST_OK); // 16 lines, two passes
+    ASSERT_EQ(r.rast_begin_page(16), RAST_OK); // 16 lines, two passes
     const qrv::gfx::Bitmap b = picture(4, 2, {0, 15, 7, 0, 15, 0, 0, 15});
     ASSERT_EQ(r.add_fill(2, 0x8000, nullptr), RAST_OK);
     // 16 x 4 dots at (8, 2): four dots a pixel across, two down.
     ASSERT_EQ(r.add_image(80, 20, 230, 50, &b), RAST_OK);
-    ASSERT_EQ(r.print_page(), RAST_OK);
-    r.end_page();
+    ASSERT_EQ(r.rast_print_page(), RAST_OK);
+    r.rast_end_page();
     const auto rows = page(r, false);
     ASSERT_EQ(rows.size(), 16u);
     for (int y = 0; y < 16; ++y) {
@@ -193,14 +193,14 @@ TEST_F(Fixture, DitherOfColourSevenFollowsItsPattern) {
     g_pass_bytes = 8 * 8;
     Rasteriser r;
     r.set_device(device(false, {kSmall}));
-    ASSERT_EQ(r.begin_page(16), RAST_OK);
+    ASSERT_EQ(r.rast_begin_page(16), RAST_OK);
     qrv::gfx::Bitmap b(16, 16, 16);
     b.fill(b.bounds(), 7);
     r.add_fill(3, 0, &RAST_DITHER_PATTERNS);
     r.add_image(0, 0, 159, 159, &b);
     r.add_fill(0, 0, nullptr);
-    ASSERT_EQ(r.print_page(), RAST_OK);
-    r.end_page();
+    ASSERT_EQ(r.rast_print_page(), RAST_OK);
+    r.rast_end_page();
     std::vector<std::uint8_t> first_bytes;
     for (const Call& c : g_calls) {
         if (c.fn == PRN_RASTER_LINES) {
@@ -219,7 +219,7 @@ TEST_F(Fixture, ColourMaskAndColourMapOnAColourPrinter) {
     g_pass_bytes = 8 * 32;
     Rasteriser r;
     r.set_device(device(true, {kSmall}));
-    ASSERT_EQ(r.begin_page(8), RAST_OK);
+    ASSERT_EQ(r.rast_begin_page(8), RAST_OK);
     const qrv::gfx::Bitmap b = picture(4, 1, {1, 2, 3, 4});
     ColourMap swap = RAST_IDENTITY_MAP;
     swap[2] = 9;
@@ -228,8 +228,8 @@ TEST_F(Fixture, ColourMaskAndColourMapOnAColourPrinter) {
     r.add_image(0, 0, 39, 0, &b);
     r.add_map(false, &RAST_IDENTITY_MAP);
     r.add_image(0, 10, 39, 10, &b); // the mask stays, the map is off
-    ASSERT_EQ(r.print_page(), RAST_OK);
-    r.end_page();
+    ASSERT_EQ(r.rast_print_page(), RAST_OK);
+    r.rast_end_page();
     const auto rows = page(r, true);
     ASSERT_EQ(rows.size(), 8u);
     const std::vector<int> first = {1, 9, 15, 4};
@@ -247,15 +247,15 @@ TEST_F(Fixture, PaletteGoesOnlyToColourPrintersAndOnlyOnce) {
         g_pass_bytes = 8 * (colour ? 800 : 200);
         Rasteriser r;
         r.set_device(device(colour, {kWide}));
-        ASSERT_EQ(r.begin_page(60), RAST_OK);
+        ASSERT_EQ(r.rast_begin_page(60), RAST_OK);
         r.add_palette(&RAST_PALETTE_TABLE);
         EXPECT_EQ(r.ops().size(), colour ? 1u : 0u);
         const qrv::gfx::Bitmap b = picture(1, 1, {0});
         r.add_image(0, 0, 9, 9, &b);
         qrv::heap_set_budget(0); // the band cannot grow: several bands for the page
-        ASSERT_EQ(r.print_page(), RAST_OK);
+        ASSERT_EQ(r.rast_print_page(), RAST_OK);
         EXPECT_LT(r.lines_per_band(), r.page_lines());
-        r.end_page();
+        r.rast_end_page();
         const auto palettes = std::count_if(g_calls.begin(), g_calls.end(),
                                             [](const Call& c) { return c.fn == PRN_PALETTE; });
         EXPECT_EQ(palettes, colour ? 16 : 0);
@@ -281,14 +281,14 @@ TEST_F(Fixture, TheBandSizeDoesNotChangeThePage) {
         qrv::heap_set_budget(budget);
         Rasteriser r;
         r.set_device(device(false, {kWide}));
-        EXPECT_EQ(r.begin_page(200), RAST_OK);
+        EXPECT_EQ(r.rast_begin_page(200), RAST_OK);
         r.add_fill(3, 0, &RAST_DITHER_PATTERNS);
         r.add_image(30, 100, 600, 1500, &b);
         r.add_fill(0, 0, nullptr);
         r.add_image(500, 400, 900, 1990, &b);
-        EXPECT_EQ(r.print_page(), RAST_OK);
+        EXPECT_EQ(r.rast_print_page(), RAST_OK);
         const int lines = r.lines_per_band();
-        r.end_page();
+        r.rast_end_page();
         qrv::heap_set_budget(-1);
         return std::make_pair(lines, all_passes());
     };
@@ -308,8 +308,8 @@ TEST_F(Fixture, TheBandSizeDoesNotChangeThePage) {
     qrv::heap_set_budget(2000);
     Rasteriser r;
     r.set_device(device(false, {kWide}));
-    EXPECT_EQ(r.begin_page(200), RAST_NO_MEMORY) << "no room for the row buffer";
-    r.end_page();
+    EXPECT_EQ(r.rast_begin_page(200), RAST_NO_MEMORY) << "no room for the row buffer";
+    r.rast_end_page();
     qrv::heap_set_budget(-1);
 }
 
@@ -321,7 +321,7 @@ TEST_F(Fixture, APictureFillsItsBoxToTheLastLineAndNoFurther) {
         g_pass_bytes = 8 * 8;
         Rasteriser r;
         r.set_device(device(false, {kSmall}));
-        ASSERT_EQ(r.begin_page(100), RAST_OK);
+        ASSERT_EQ(r.rast_begin_page(100), RAST_OK);
         qrv::gfx::Bitmap b(4, 20, 16);
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 4; ++x) {
@@ -330,8 +330,8 @@ TEST_F(Fixture, APictureFillsItsBoxToTheLastLineAndNoFurther) {
         }
         ASSERT_EQ(r.add_fill(2, 0x8000, nullptr), RAST_OK);
         ASSERT_EQ(r.add_image(0, 20, 39, 20 + box * 10 - 1, &b), RAST_OK);
-        ASSERT_EQ(r.print_page(), RAST_OK);
-        r.end_page();
+        ASSERT_EQ(r.rast_print_page(), RAST_OK);
+        r.rast_end_page();
         const auto rows = page(r, false);
         int last_black = -1;
         for (std::size_t y = 0; y < rows.size(); ++y) {
@@ -360,14 +360,14 @@ TEST_F(Fixture, TextLinesAlignAndScaleGlyphs) {
         g_calls.clear();
         Rasteriser r;
         r.set_device(device(false, {kSmall}));
-        ASSERT_EQ(r.begin_page(16), RAST_OK);
+        ASSERT_EQ(r.rast_begin_page(16), RAST_OK);
         ASSERT_EQ(r.add_text(100, 20, 100 + 319, &f, 8, c.align, 0, 7, "AB"), RAST_OK);
         const DisplayOp& op = r.ops().back();
         EXPECT_EQ(op.x1, c.x);
         EXPECT_EQ(op.x2 - op.x1, 8);
         EXPECT_EQ(op.y2 - op.y1 + 1, 8);
-        ASSERT_EQ(r.print_page(), RAST_OK);
-        r.end_page();
+        ASSERT_EQ(r.rast_print_page(), RAST_OK);
+        r.rast_end_page();
         const auto rows = page(r, false);
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 64; ++x) {

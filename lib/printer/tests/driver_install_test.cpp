@@ -38,7 +38,7 @@ struct InstallTest : ::testing::Test {
         heap_set_budget(-1);
         prn_set_after_install(nullptr);
     }
-    std::vector<std::uint8_t> put_driver(const std::string& name, const DriverImage& d) {
+    std::vector<std::uint8_t> put_driver(const std::string& name, const PrinterDriverImage& d) {
         auto bytes = build_driver_image(d);
         write_host_file(box.dir + "/" + name, bytes);
         return bytes;
@@ -79,7 +79,7 @@ TEST_F(InstallTest, TheImageBecomesTheDriverRecordBeforeANewTerminator) {
 
 TEST_F(InstallTest, ReplacesTheDriverAndKeepsOtherRecords) {
     put_driver("ONE.QRD", sample_driver());
-    DriverImage two = sample_driver();
+    PrinterDriverImage two = sample_driver();
     two.texts.name = "Second Printer With A Longer Name";
     const auto image2 = put_driver("TWO.QRD", two);
     ASSERT_EQ(prn_install_driver("C:\\ONE.QRD"), PRN_INSTALL_OK);
@@ -152,7 +152,7 @@ TEST_F(InstallTest, RefusalsLeaveTheDataFileAlone) {
 // there or (its removal done) gone, and a new one is there only whole.
 TEST_F(InstallTest, AnInterruptedInstallationKeepsTheFileSound) {
     const auto one = put_driver("ONE.QRD", sample_driver());
-    DriverImage two = sample_driver();
+    PrinterDriverImage two = sample_driver();
     two.texts.name = "Two";
     const auto image2 = put_driver("TWO.QRD", two);
     ASSERT_EQ(prn_install_driver("C:\\ONE.QRD"), PRN_INSTALL_OK);

@@ -98,7 +98,7 @@ TEST(PrinterDescriptor, BuiltInDescriptor) {
     EXPECT_EQ(non_zero, 11u) << "everything else is 0";
 }
 
-TEST(DriverImage, HeadDescriptorAndDescriptionAtTheirOffsets) {
+TEST(PrinterDriverImage, HeadDescriptorAndDescriptionAtTheirOffsets) {
     const auto bytes = build_driver_image(sample_driver("escp9", "x=1"));
     ASSERT_GE(bytes.size(), kImageHeadSize + kDescriptionSize);
     EXPECT_EQ(bytes[0], 0xE9);
@@ -116,8 +116,8 @@ TEST(DriverImage, HeadDescriptorAndDescriptionAtTheirOffsets) {
     EXPECT_EQ(descriptor_modes(back->descriptor)[1].dots_per_line, 800);
 }
 
-TEST(DriverImage, LongTextsAreCutToFitTheBlock) {
-    DriverImage d = sample_driver();
+TEST(PrinterDriverImage, LongTextsAreCutToFitTheBlock) {
+    PrinterDriverImage d = sample_driver();
     d.texts = {std::string(300, 'a'), std::string(300, 'b'), std::string(300, 'c')};
     const auto back = parse_driver_image(build_driver_image(d));
     ASSERT_TRUE(back.has_value());
@@ -125,7 +125,7 @@ TEST(DriverImage, LongTextsAreCutToFitTheBlock) {
               kDescriptionSize);
 }
 
-TEST(DriverImage, RejectsWhatIsNotOneOfOurDrivers) {
+TEST(PrinterDriverImage, RejectsWhatIsNotOneOfOurDrivers) {
     const auto good = build_driver_image(sample_driver());
     const std::size_t sig = kImageHeadSize + kDescriptionSize;
     struct Case {
@@ -164,7 +164,7 @@ TEST(DriverImage, RejectsWhatIsNotOneOfOurDrivers) {
     }
 }
 
-TEST(DriverImage, DescriptionTextsMustEndInsideTheBlock) {
+TEST(PrinterDriverImage, DescriptionTextsMustEndInsideTheBlock) {
     std::vector<std::uint8_t> block(kDescriptionSize, 'x');
     block[3] = 0;
     block[6] = 0;

@@ -60,7 +60,7 @@ TEST_F(LoaderTest, WorkSizeCountsFromVersionSixWhenLarger) {
         bool work_counts;
     } cases[] = {{6, 5000, true}, {9, 5000, true}, {5, 5000, false}, {9, 10, false}};
     for (const Case& c : cases) {
-        DriverImage d = sample_driver();
+        PrinterDriverImage d = sample_driver();
         d.descriptor.version = c.version;
         d.descriptor.work_size = c.work;
         const auto image = build_driver_image(d);
@@ -75,7 +75,7 @@ TEST_F(LoaderTest, WorkSizeCountsFromVersionSixWhenLarger) {
 }
 
 TEST_F(LoaderTest, VersionFourIsLoadedWithoutASession) {
-    DriverImage d = sample_driver();
+    PrinterDriverImage d = sample_driver();
     d.descriptor.version = 4;
     const auto image = build_driver_image(d);
     MemorySource src(data_file(&image));
@@ -130,7 +130,8 @@ TEST_F(LoaderTest, FailuresLeaveTheBuiltInDriverAndSayWhatHappened) {
          3, "Error reading printer driver."},
         {"engine refuses the descriptor",
          [&] {
-             DriverImage d = sample_driver("pcl5"); // 120 dots per inch: not a PCL resolution
+             PrinterDriverImage d =
+                 sample_driver("pcl5"); // 120 dots per inch: not a PCL resolution
              const auto img = build_driver_image(d);
              return MemorySource(data_file(&img));
          },

@@ -18,8 +18,8 @@ std::uint16_t key_word(unsigned code) {
 void use_driver(std::uint8_t version, int qualities) {
     PrinterDescriptor d = sample_descriptor();
     d.version = version;
-    std::vector<printers::RasterMode> modes(static_cast<std::size_t>(qualities),
-                                            printers::RasterMode{60, 72, 8, 400});
+    std::vector<printers::PrinterGraphicsMode> modes(static_cast<std::size_t>(qualities),
+                                                     printers::PrinterGraphicsMode{60, 72, 8, 400});
     set_descriptor_modes(d, modes);
     d.description_offset = 158;
     prn_install_engine(printers::make_engine("record", engine_setup(d, ""), prn_raw_putc), d,

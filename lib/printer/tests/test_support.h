@@ -34,11 +34,11 @@ inline PrinterDescriptor sample_descriptor() {
     return d;
 }
 
-inline DriverImage sample_driver(std::string engine = "record", std::string settings = "") {
-    return DriverImage{sample_descriptor(),
-                       {"Sample Printer", "First line of information", "Second line"},
-                       std::move(engine),
-                       std::move(settings)};
+inline PrinterDriverImage sample_driver(std::string engine = "record", std::string settings = "") {
+    return PrinterDriverImage{sample_descriptor(),
+                              {"Sample Printer", "First line of information", "Second line"},
+                              std::move(engine),
+                              std::move(settings)};
 }
 
 inline void append_record(std::vector<std::uint8_t>& file, std::string_view tag,

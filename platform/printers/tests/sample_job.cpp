@@ -124,7 +124,7 @@ void run_sample_job(Captured& c) {
     c.text("\n\r\f");
     // Page 2: a raster page of two passes, white but for a black block in its second quarter.
     c.call(PRN_RASTER_BEGIN, 0);
-    const RasterMode& mode = s.modes.front();
+    const PrinterGraphicsMode& mode = s.modes.front();
     const std::size_t line = (static_cast<std::size_t>(mode.dots_per_line) * s.planes + 7) / 8;
     std::vector<std::uint8_t> pass(line * mode.lines_per_pass, 0xFF);
     for (std::size_t y = 0; y < mode.lines_per_pass; ++y) {
