@@ -222,6 +222,8 @@ void SlideDeck::recalculate() {
         k.draw().fill_colour = screen_.lcd() ? 1 : 0;
         k.rectangle(50, 96, 620, 160, gfx::filled);
         screen_.text_shadow(81);
+        // The area reaches into the footnote's first line (drawn from row 158): draw it again.
+        screen_.text_shadow(80);
     }
 }
 

@@ -47,21 +47,14 @@ void for_each_dot(const gfx::Font& font, const DrawnText& d, int w, int h, F f) 
     }
 }
 
-// Whether a dot of one letter lies on or beside a dot of the other.
-bool letters_touch(const Letter& a, const Letter& b) {
-    Box grown = a.visible;
-    if (grown.empty()) {
+// Whether the two letters share a dot; a letter of which nothing shows shares none.
+bool letters_overlap(const Letter& a, const Letter& b) {
+    if (a.visible_dots == 0 || b.visible_dots == 0 || !a.ink.meets(b.ink)) {
         return false;
     }
-    grown = Box{grown.x1 - 1, grown.y1 - 1, grown.x2 + 1, grown.y2 + 1};
-    if (!grown.meets(b.visible)) {
-        return false;
-    }
-    for (const auto& [ax, ay] : a.dots) {
-        for (const auto& [bx, by] : b.dots) {
-            if (std::abs(ax - bx) <= 1 && std::abs(ay - by) <= 1) {
-                return true;
-            }
+    for (const auto& da : a.dots) {
+        if (std::find(b.dots.begin(), b.dots.end(), da) != b.dots.end()) {
+            return true;
         }
     }
     return false;
@@ -200,6 +193,9 @@ std::vector<ShownText> shown_texts(const std::vector<DrawnText>& log, const vide
         for_each_dot(font, d, snap.width, snap.height, [&](std::size_t k, int x, int y) {
             Letter& l = t.letters[k];
             ++l.ink_dots;
+            l.dots.push_back({x, y});
+            l.ink.add(x, y);
+            t.ink.add(x, y);
             ++dots;
             const bool own =
                 owner[static_cast<std::size_t>(y) * snap.width + x] == static_cast<int>(i);
@@ -207,7 +203,6 @@ std::vector<ShownText> shown_texts(const std::vector<DrawnText>& log, const vide
                 ++l.visible_dots;
                 ++visible;
                 l.visible.add(x, y);
-                l.dots.push_back({x, y});
                 t.visible.add(x, y);
             }
         });
@@ -231,15 +226,13 @@ std::vector<std::string> overlapping_texts(const std::vector<ShownText>& shown) 
     std::vector<std::string> out;
     for (std::size_t a = 0; a < shown.size(); ++a) {
         for (std::size_t b = a + 1; b < shown.size(); ++b) {
-            const Box& va = shown[a].visible;
-            if (va.empty() ||
-                !Box{va.x1 - 1, va.y1 - 1, va.x2 + 1, va.y2 + 1}.meets(shown[b].visible)) {
+            if (!shown[a].ink.meets(shown[b].ink)) {
                 continue;
             }
             std::string where;
             for (const Letter& la : shown[a].letters) {
                 for (const Letter& lb : shown[b].letters) {
-                    if (where.empty() && letters_touch(la, lb)) {
+                    if (where.empty() && letters_overlap(la, lb)) {
                         where = std::string(" (") + la.c + " and " + lb.c + " at " +
                                 std::to_string(std::max(la.visible.x1, lb.visible.x1)) + "," +
                                 std::to_string(std::max(la.visible.y1, lb.visible.y1)) + ")";

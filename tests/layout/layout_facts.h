@@ -52,7 +52,8 @@ struct Letter {
     int ink_dots = 0;     // dots the letter has on the screen
     int visible_dots = 0; // of those, the ones the snapshot shows in the text's colour
     Box visible;          // their box
-    std::vector<std::pair<int, int>> dots; // and the dots themselves
+    Box ink;              // the box of all its dots
+    std::vector<std::pair<int, int>> dots; // every dot of the letter on the screen
 };
 
 struct ShownText {
@@ -61,6 +62,7 @@ struct ShownText {
     int ascent = 0;
     std::vector<Letter> letters;
     Box visible; // the box of every visible dot
+    Box ink;     // the box of every dot
     int baseline() const { return drawn.top + ascent; }
     // The letter at an index of the text.
     const Letter& at(std::size_t i) const { return letters.at(i); }
@@ -76,9 +78,9 @@ std::vector<ShownText> shown_texts(const std::vector<DrawnText>& log, const vide
 // The first shown text whose string contains `part` (null when none).
 const ShownText* find_text(const std::vector<ShownText>& shown, const std::string& part);
 
-// Every pair of shown texts of which a visible dot of one lies on or next to (in any of the
-// eight directions) a visible dot of the other, as "«a» and «b» (letters and place)"; empty when
-// they all stand apart.
+// Every pair of shown texts that were drawn over the same dot: a dot of a letter of one is also a
+// dot of a letter of the other (a letter of which nothing shows, covered by something drawn
+// later, does not count). Given as "«a» and «b» (letters and place)"; empty when none overlap.
 std::vector<std::string> overlapping_texts(const std::vector<ShownText>& shown);
 
 // Dots inside the visible letters' boxes of a shown text that belong to none of the shown
