@@ -60,9 +60,9 @@ TEST_F(OutputFixture, AFailingPrinterProgramIsReportedWhenTheJobCloses) {
         const char* program;
         int lines;
     } cases[] = {
-        {"|false", 1},      // ends with code 1 without reading
-        {"|sh -c exit", 1}, // "sh -c exit": ends with 0, so the job succeeds
-        {"|false", 2000},   // stops reading while the job still writes
+        {"|false", 1},    // ends with code 1 without reading
+        {"|cat", 2000},   // reads everything and ends with 0: the job succeeds
+        {"|false", 2000}, // stops reading while the job still writes
     };
     for (const auto& c : cases) {
         setenv("QRV_LPT1", c.program, 1);
