@@ -60,11 +60,9 @@ int CTimedPause::WaitKey() {
     return KeyWord;
 }
 
-CSlide::CSlide() : m_elements(new CObList(10)) {}
+CSlide::CSlide() : m_elements(std::make_unique<CObList>(10)) {}
 
-CSlide::~CSlide() {
-    delete m_elements;
-}
+CSlide::~CSlide() = default;
 
 int CSlide::AddElement(CShowElement* element) {
     try {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace kdwtsa {
 
@@ -75,6 +76,8 @@ class CSlide : public CShowElement {
 public:
     CSlide();
     ~CSlide() override;
+    CSlide(const CSlide&) = delete;
+    CSlide& operator=(const CSlide&) = delete;
     void Reset() {}
     // Appends the element; 0 when the list cannot grow (out of memory).
     int AddElement(CShowElement* element);
@@ -82,7 +85,7 @@ public:
     int ElementCount() const { return m_elements->GetCount(); }
     CShowElement* ElementAt(int index) const;
 
-    CObList* m_elements;
+    std::unique_ptr<CObList> m_elements;
     CSlide* m_next = nullptr;
     CSlide* m_prev = nullptr;
     std::int16_t m_allShown = 0;

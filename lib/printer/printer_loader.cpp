@@ -18,9 +18,7 @@ struct DataFileSource::Impl {
 };
 
 DataFileSource::DataFileSource(std::string dos_path) : path_(std::move(dos_path)) {}
-DataFileSource::~DataFileSource() {
-    close();
-}
+DataFileSource::~DataFileSource() = default;
 
 bool DataFileSource::open() {
     close();
@@ -28,7 +26,7 @@ bool DataFileSource::open() {
     if (!f) {
         return false;
     }
-    impl_ = new Impl{std::move(f)};
+    impl_ = std::make_unique<Impl>(Impl{std::move(f)});
     return true;
 }
 
@@ -74,8 +72,7 @@ std::size_t DataFileSource::read(std::uint8_t* buffer, std::size_t count) {
 }
 
 void DataFileSource::close() {
-    delete impl_;
-    impl_ = nullptr;
+    impl_.reset();
 }
 
 namespace {

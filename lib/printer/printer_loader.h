@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class DataFileSource final : public DriverRecordSource {
 public:
     explicit DataFileSource(std::string dos_path);
     ~DataFileSource() override;
+    DataFileSource(const DataFileSource&) = delete;
+    DataFileSource& operator=(const DataFileSource&) = delete;
     bool open() override;
     std::int64_t find(std::string_view tag) override;
     bool seek(std::int64_t offset) override;
@@ -37,7 +40,7 @@ public:
 private:
     struct Impl;
     std::string path_;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Result codes of prn_load_driver.

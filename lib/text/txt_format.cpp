@@ -174,18 +174,186 @@ std::string txt_float(double value, unsigned precision, char conversion) {
     return text;
 }
 
+namespace {
+
+// The arguments in order; a missing one reads as nothing (0 or "").
+class ArgCursor {
+public:
+    explicit ArgCursor(std::span<const FmtArg> args) : args_(args) {}
+    const FmtArg* take() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
+    std::int64_t take_int() {
+        const FmtArg* a = take();
+        return a ? a->as_int() : 0;
+    }
+    std::size_t position() const { return next_; }
+    void rewind(std::size_t to) { next_ = to; }
+
+private:
+    std::span<const FmtArg> args_;
+    std::size_t next_ = 0;
+};
+
+enum class FlagsEnd {
+    directive, // the flags are read; width, precision and conversion follow
+    percent,   // a "%" flag wrote "%" and ended the directive
+    format,    // the format ended inside the flags
+};
+
+// Reads the flags at format[i...].
+FlagsEnd read_flags(const FmtPut& put, std::string_view format, std::size_t& i,
+                    Directive& directive) {
+    for (; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '$') {
+            directive.dollar = true;
+        } else if (c == ',') {
+            directive.commas = true;
+        } else if (c == '-') {
+            directive.align = Align::Left;
+        } else if (c == '=') {
+            directive.align = Align::Centre;
+        } else if (c == '0') {
+            directive.fill = '0';
+        } else if (c == '^') {
+            directive.caret = true;
+        } else if (c == 'p') {
+            // The fill is the next format character, even the terminator, which ends the format.
+            if (i + 1 >= format.size())
+                return FlagsEnd::format;
+            directive.fill = format[++i];
+        } else if (c == '%') {
+            put('%');
+            ++i;
+            return FlagsEnd::percent;
+        } else {
+            break;
+        }
+    }
+    return FlagsEnd::directive;
+}
+
+// Reads the width, the precision (either may be "*", taken from the arguments) and the length.
+void read_sizes(std::string_view format, std::size_t& i, Directive& directive, ArgCursor& args) {
+    if (i < format.size() && format[i] == '*') {
+        directive.width =
+            std::min<unsigned>(kFmtMaxWidth, static_cast<std::uint16_t>(args.take_int()));
+        directive.has_width = true;
+        ++i;
+    } else if (i < format.size() && is_digit(format[i])) {
+        directive.width = read_count(format, i, kFmtMaxWidth);
+        directive.has_width = true;
+    }
+
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        directive.has_precision = true;
+        if (i < format.size() && format[i] == '*') {
+            directive.precision =
+                std::min<unsigned>(kFmtMaxPrecision, static_cast<std::uint16_t>(args.take_int()));
+            ++i;
+        } else {
+            directive.precision = read_count(format, i, kFmtMaxPrecision);
+        }
+    }
+
+    while (i < format.size() && format[i] == 'l') {
+        directive.is_long = true;
+        ++i;
+    }
+}
+
+// The text of a string conversion: up to its first NUL, cut to the precision, upper case for S.
+std::string string_text(const FmtArg* arg, const Directive& directive, bool upper) {
+    std::string_view sv = arg ? arg->as_text() : std::string_view();
+    sv = sv.substr(0, std::min(sv.size(), sv.find('\0')));
+    if (directive.has_precision)
+        sv = sv.substr(0, std::min<std::size_t>(sv.size(), directive.precision));
+    std::string text(sv.substr(0, std::min(sv.size(), kFmtMaxText)));
+    if (upper)
+        for (char& ch : text)
+            if (ch >= 'a' && ch <= 'z')
+                ch = static_cast<char>(ch - 'a' + 'A');
+    return text;
+}
+
+enum class ConversionEnd {
+    done,    // the directive is written
+    format,  // the format ended inside it ("%p" at the end)
+    unknown, // not a conversion character
+};
+
+// Writes the conversion `conv` of a read directive; format[i] is the character after it.
+ConversionEnd convert(const FmtPut& put, char conv, std::string_view format, std::size_t& i,
+                      const Directive& directive, ArgCursor& args, int& count) {
+    const unsigned prec = directive.has_precision ? directive.precision : 0;
+    switch (conv) {
+    case 'd': {
+        const std::int64_t v = args.take_int();
+        const std::int32_t value =
+            directive.is_long ? static_cast<std::int32_t>(v) : static_cast<std::int16_t>(v);
+        count += emit_text(put, txt_long_decimals(value, prec), directive);
+        return ConversionEnd::done;
+    }
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o': {
+        const std::int64_t v = args.take_int();
+        const std::uint32_t value =
+            directive.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
+        std::string text = conv == 'u' ? txt_ulong_decimals(value, prec)
+                                       : to_base(value, conv == 'o' ? 8 : 16, conv == 'X');
+        count += emit_text(put, std::move(text), directive);
+        return ConversionEnd::done;
+    }
+    case 'c': {
+        const char ch = static_cast<char>(static_cast<std::uint8_t>(args.take_int()));
+        // A NUL character ends the work text at once: nothing but fill is written.
+        count += emit_text(put, ch ? std::string(1, ch) : std::string(), directive);
+        return ConversionEnd::done;
+    }
+    case 's':
+    case 'S':
+        count += emit_text(put, string_text(args.take(), directive, conv == 'S'), directive);
+        return ConversionEnd::done;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g': {
+        const FmtArg* a = args.take();
+        const double value = a ? a->as_double() : 0.0;
+        count += emit_text(
+            put, txt_float(value, directive.has_precision ? directive.precision : 6, conv),
+            directive);
+        return ConversionEnd::done;
+    }
+    case 'p': {
+        // The next format character, written width times; the terminator ends the format.
+        const char ch = i < format.size() ? format[i] : '\0';
+        const unsigned times = directive.has_width ? directive.width : 0;
+        for (unsigned k = 0; k < times; ++k)
+            put(ch);
+        count += static_cast<int>(times);
+        if (i >= format.size())
+            return ConversionEnd::format;
+        ++i;
+        return ConversionEnd::done;
+    }
+    case '!':
+        if (const FmtArg* a = args.take())
+            a->call();
+        return ConversionEnd::done;
+    default:
+        return ConversionEnd::unknown;
+    }
+}
+
+} // namespace
+
 int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtArg> args) {
     // The format ends at its first NUL, as a C text would.
     format = format.substr(0, std::min(format.size(), format.find('\0')));
-    std::size_t next_arg = 0;
-    auto take = [&]() -> const FmtArg* {
-        return next_arg < args.size() ? &args[next_arg++] : nullptr;
-    };
-    auto take_int = [&]() -> std::int64_t {
-        const FmtArg* a = take();
-        return a ? a->as_int() : 0;
-    };
-
+    ArgCursor cursor(args);
     int count = 0;
     std::size_t i = 0;
     while (i < format.size()) {
@@ -195,153 +363,30 @@ int txt_vformat(const FmtPut& put, std::string_view format, std::span<const FmtA
             continue;
         }
         ++i;
-        const std::size_t first_arg = next_arg;
+        const std::size_t first_arg = cursor.position();
         Directive directive;
-
-        // Flags.
-        bool directive_done = false;
-        for (; i < format.size() && !directive_done; ++i) {
-            const char c = format[i];
-            if (c == '$') {
-                directive.dollar = true;
-            } else if (c == ',') {
-                directive.commas = true;
-            } else if (c == '-') {
-                directive.align = Align::Left;
-            } else if (c == '=') {
-                directive.align = Align::Centre;
-            } else if (c == '0') {
-                directive.fill = '0';
-            } else if (c == '^') {
-                directive.caret = true;
-            } else if (c == 'p') {
-                // The fill is the next format character, even the terminator, which ends the
-                // format.
-                if (i + 1 >= format.size())
-                    return count;
-                directive.fill = format[++i];
-            } else if (c == '%') {
-                put('%');
-                ++count;
-                directive_done = true;
-            } else {
-                break;
-            }
-        }
-        if (directive_done)
+        switch (read_flags(put, format, i, directive)) {
+        case FlagsEnd::format:
+            return count;
+        case FlagsEnd::percent:
+            ++count;
             continue;
-
-        // Width.
-        if (i < format.size() && format[i] == '*') {
-            directive.width =
-                std::min<unsigned>(kFmtMaxWidth, static_cast<std::uint16_t>(take_int()));
-            directive.has_width = true;
-            ++i;
-        } else if (i < format.size() && is_digit(format[i])) {
-            directive.width = read_count(format, i, kFmtMaxWidth);
-            directive.has_width = true;
+        case FlagsEnd::directive:
+            break;
         }
-
-        // Precision.
-        if (i < format.size() && format[i] == '.') {
-            ++i;
-            directive.has_precision = true;
-            if (i < format.size() && format[i] == '*') {
-                directive.precision =
-                    std::min<unsigned>(kFmtMaxPrecision, static_cast<std::uint16_t>(take_int()));
-                ++i;
-            } else {
-                directive.precision = read_count(format, i, kFmtMaxPrecision);
-            }
-        }
-
-        // Length.
-        while (i < format.size() && format[i] == 'l') {
-            directive.is_long = true;
-            ++i;
-        }
-
+        read_sizes(format, i, directive, cursor);
         if (i >= format.size())
             break; // an unfinished directive at the end writes nothing
         const char conv = format[i++];
-        const unsigned prec = directive.has_precision ? directive.precision : 0;
-        switch (conv) {
-        case 'd': {
-            const std::int64_t v = take_int();
-            const std::int32_t value =
-                directive.is_long ? static_cast<std::int32_t>(v) : static_cast<std::int16_t>(v);
-            count += emit_text(put, txt_long_decimals(value, prec), directive);
+        switch (convert(put, conv, format, i, directive, cursor, count)) {
+        case ConversionEnd::done:
             break;
-        }
-        case 'u': {
-            const std::int64_t v = take_int();
-            const std::uint32_t value =
-                directive.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
-            count += emit_text(put, txt_ulong_decimals(value, prec), directive);
-            break;
-        }
-        case 'x':
-        case 'X':
-        case 'o': {
-            const std::int64_t v = take_int();
-            const std::uint32_t value =
-                directive.is_long ? static_cast<std::uint32_t>(v) : static_cast<std::uint16_t>(v);
-            count += emit_text(put, to_base(value, conv == 'o' ? 8 : 16, conv == 'X'), directive);
-            break;
-        }
-        case 'c': {
-            const char ch = static_cast<char>(static_cast<std::uint8_t>(take_int()));
-            // A NUL character ends the work text at once: nothing but fill is written.
-            count += emit_text(put, ch ? std::string(1, ch) : std::string(), directive);
-            break;
-        }
-        case 's':
-        case 'S': {
-            const FmtArg* a = take();
-            std::string_view sv = a ? a->as_text() : std::string_view();
-            sv = sv.substr(0, std::min(sv.size(), sv.find('\0')));
-            if (directive.has_precision)
-                sv = sv.substr(0, std::min<std::size_t>(sv.size(), directive.precision));
-            std::string text(sv.substr(0, std::min(sv.size(), kFmtMaxText)));
-            if (conv == 'S')
-                for (char& ch : text)
-                    if (ch >= 'a' && ch <= 'z')
-                        ch = static_cast<char>(ch - 'a' + 'A');
-            count += emit_text(put, std::move(text), directive);
-            break;
-        }
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'g': {
-            const FmtArg* a = take();
-            const double value = a ? a->as_double() : 0.0;
-            count += emit_text(
-                put, txt_float(value, directive.has_precision ? directive.precision : 6, conv),
-                directive);
-            break;
-        }
-        case 'p': {
-            // The next format character, written width times; the terminator ends the format.
-            const char ch = i < format.size() ? format[i] : '\0';
-            const unsigned times = directive.has_width ? directive.width : 0;
-            for (unsigned k = 0; k < times; ++k)
-                put(ch);
-            count += static_cast<int>(times);
-            if (i >= format.size())
-                return count;
-            ++i;
-            break;
-        }
-        case '!': {
-            if (const FmtArg* a = take())
-                a->call();
-            break;
-        }
-        default:
+        case ConversionEnd::format:
+            return count;
+        case ConversionEnd::unknown:
             // Not a conversion: drop the directive, give back what `*` took, and read the
             // character again as format text.
-            next_arg = first_arg;
+            cursor.rewind(first_arg);
             --i;
             break;
         }
