@@ -189,139 +189,218 @@ std::optional<std::string> library_host_path() {
     return std::nullopt;
 }
 
+// What the agent's client hopes for in retirement.
+PageSpec page_goals() {
+    PageSpec s;
+    s.pictures = {cap('W'), kRetire};
+    s.texts = {{80, 80, 400, "|<T|hat are your retirement goals?"},
+               {110, 150, 400, "|<T|...Travel?"},
+               {170, 200, 400, "|<T|...Sports?"},
+               {230, 250, 400, "|<T|...Leisure?"},
+               {55, 540, 400, "|<T|Reach your goals with a well defined plan!"}};
+    return s;
+}
+
+// The income a retirement needs.
+PageSpec page_income_needed() {
+    PageSpec s;
+    s.sizes = {15, 15, 10};
+    s.pictures = {cap('M'), kStacks, kLongLine};
+    s.texts = {{80, 80, 400,
+                "|<T|any people believe they will need 70%-80% of their income before "
+                "retirement to enjoy an adequate retirement..."},
+               {15, 352, 150, "|>S|Income\nBefore\nRetirement"},
+               {315, 335, 150, "|<S|Needed for\nAdequate\nRetirement\nIncome"},
+               {0, 500, 480, "|=T|What makes up a retirement income?"}};
+    return s;
+}
+
+// Where a retirement income comes from.
+PageSpec page_income_sources() {
+    PageSpec s;
+    s.sizes = {15, 15, 10};
+    s.pictures = {cap('A'), kPie};
+    s.texts = {{80, 80, 400, "|<T|typical retirement income depends on\nyour own efforts"},
+               {0, 470, 480, "|=T|Your efforts provide 60% of the source!"},
+               {0, 510, 480, "|=S|(Social Security Administration Statistics)"},
+               {132, 204, 100, "|=S|Social\nSecurity\n22%"},
+               {102, 276, 100, "|=S|Company\nPension\n18%"},
+               {264, 230, 100, "|=S|Personal\nSavings &\nInvestments\n34%"},
+               {204, 308, 100, "|=S|Part-time\nWork\n24%"},
+               {115, 382, 100, "|=S|Other Means\n2%"}};
+    return s;
+}
+
+// Earning and saving over a lifetime.
+PageSpec page_lifetime_earning() {
+    PageSpec s;
+    s.pictures = {cap('Y'), kYearn};
+    s.texts = {{80, 80, 400, "|<T|ou earn money throughout your\nlifetime..."},
+               {80, 140, 400,
+                "|<T|You learn in the early years...\nYou earn in the working "
+                "years...\n\nAre you saving for retirement?"},
+               {0, 440, 480, "|=T|Will you enjoy retirement?"}};
+    return s;
+}
+
+// What becomes of a hundred careers.
+PageSpec page_retirement_facts() {
+    PageSpec s;
+    s.sizes = {15, 10, 10};
+    s.pictures = {cap('P'), kGroup};
+    s.texts = {
+        {80, 80, 400, "|<T|eople work a lifetime but don't reach\ntheir goals..."},
+        {80, 210, 400, "|<T|25  die"},
+        {80, 234, 400, "|<T|20  earn incomes below poverty level"},
+        {80, 274, 400, "|<T|51  are dependent on gov't or others"},
+        {80, 314, 400, "|<T|  4  are financially independent"},
+        {80, 142, 400,
+         "|<S|According to a recent study by the Department of Health\nand Human Services, "
+         "for every 100 people starting careers,\nthe following situation exists at age 65:"},
+        {113, 254, 350, "|<S|(under $6,000 annually)"},
+        {113, 294, 350, "|<S|(median income of $12,000 annually)"},
+        {113, 334, 350, "|<S|(over $35,000 annually)"},
+        {0, 384, 480,
+         "|=S|U.S. Department of Health and Human Services\nSSA Publication #13-11871, June, "
+         "1990"}};
+    return s;
+}
+
+// The tax-advantaged program.
+PageSpec page_tax_program() {
+    PageSpec s;
+    s.pictures = {cap('T'), kCapitol};
+    s.texts = {{80, 80, 400,
+                "|<T|he government offers a special tax\nadvantaged retirement program "
+                "for\nselect employees. 403(b) Plans\ncan increase your retirement\nincome."}};
+    return s;
+}
+
+// Who may join a 403(b) plan.
+PageSpec page_eligibility() {
+    PageSpec s;
+    s.pictures = {cap('W')};
+    bullets(s, {2630, 2980, 3330, 3680});
+    s.texts = {{80, 80, 400, "|<T|ho's eligible for a 403(b) Plan?\nEmployees of..."},
+               {80, 154, 400, "|<T|Public schools"},
+               {80, 189, 400, "|<T|State, county, and city hospitals"},
+               {80, 224, 400, "|<T|Tax exempt, non-profit organizations"},
+               {103, 259, 400, "|<T|Charitable organizations"},
+               {103, 294, 400, "|<T|Scientific organizations"},
+               {103, 329, 400, "|<T|Religious organizations"},
+               {103, 364, 400, "|<T|Educational institutions"}};
+    return s;
+}
+
+// The benefits to the client.
+PageSpec page_benefits() {
+    PageSpec s;
+    s.pictures = {cap('B')};
+    s.texts = {{80, 80, 400, "|<T|enefits to you:"}, {80, 130, 400, kBenefits}};
+    return s;
+}
+
+// The cost of waiting, from the slide show's figures.
+PageSpec page_cost_of_waiting() {
+    PageSpec s;
+    cost_of_waiting(s);
+    return s;
+}
+
+// The plan's features.
+PageSpec page_features() {
+    PageSpec s;
+    s.pictures = {cap('F')};
+    bullets(s, {1750, 2350, 2950, 3150});
+    s.texts = {{80, 80, 400, "|<T|eatures of 403(b) Plans:"},
+               {80, 150, 400, "|<T|Tax favored contributions"},
+               {80, 170, 400, "|<T|    Pre-tax contributions"},
+               {80, 210, 400, "|<T|Tax favored accumulations"},
+               {80, 230, 400, "|<T|    Deposits accumulate tax deferred"},
+               {80, 270, 400, "|<T|Tax favored lump sum distributions"},
+               {80, 290, 400, "|<T|    May qualify for IRA rollover"},
+               {80, 310, 400, "|<T|    May qualify for transfer to other"},
+               {80, 330, 400, "|<T|    403(b) Plan"}};
+    return s;
+}
+
+// The closing page.
+PageSpec page_closing() {
+    PageSpec s;
+    s.pictures = {moved(kLogo, 1400, 2400, 3400, 4400)};
+    s.texts = {{0, 180, 480, "|=T|403(b) Tax Sheltered Annuity Plans\nfrom"},
+               {0, 475, 480, "|=T|We can help you\nreach your retirement goals!"}};
+    return s;
+}
+
+// One simple difference between success and failure: spend first (page 7) or save first (8).
+PageSpec steps_page(int page) {
+    PageSpec s;
+    s.sizes = {20, 15, 15};
+    s.pictures = {cap('T')};
+    s.texts = {
+        {80, 80, 400, "|<X|here's one simple difference\nbetween success and failure..."},
+        {80, 380, 400,
+         page == 7 ? "|<X|Most people spend first and save\nwhat's left, if anything!"
+                   : "|<X|Financially successful people usually\nsave first and "
+                     "spend the balance."},
+        {120, 210, 400,
+         page == 7 ? "|<T|Step 1:  Spend\nStep 2:  Save" : "|<T|Step 1:  Save\nStep 2:  Spend"}};
+    return s;
+}
+
+PageSpec page_spend_first() {
+    return steps_page(7);
+}
+
+PageSpec page_save_first() {
+    return steps_page(8);
+}
+
+// Two examples of monthly figures with and without the plan.
+PageSpec page_savings_examples_1() {
+    PageSpec s;
+    savings_table(s, false);
+    return s;
+}
+
+PageSpec page_savings_examples_2() {
+    PageSpec s;
+    savings_table(s, true);
+    return s;
+}
+
+// The composers of pages 2 to 16, in print order.
+using PageLayout = PageSpec (*)();
+constexpr std::array<PageLayout, kPageCount - 1> PAGE_LAYOUTS = {page_goals,
+                                                                 page_income_needed,
+                                                                 page_income_sources,
+                                                                 page_lifetime_earning,
+                                                                 page_retirement_facts,
+                                                                 page_spend_first,
+                                                                 page_save_first,
+                                                                 page_tax_program,
+                                                                 page_eligibility,
+                                                                 page_savings_examples_1,
+                                                                 page_savings_examples_2,
+                                                                 page_benefits,
+                                                                 page_cost_of_waiting,
+                                                                 page_features,
+                                                                 page_closing};
+
 } // namespace
+
+PageSpec page_spec(int page) {
+    if (page < 2 || page > kPageCount) {
+        return PageSpec{};
+    }
+    return PAGE_LAYOUTS[static_cast<std::size_t>(page - 2)]();
+}
 
 std::string page_format_today() {
     const qrv::ConsoleDate d = qrv::console_today();
     const int m = std::clamp(d.month, 1, 12);
     return qrv::txt_format("%s %d, %d", kMonths[static_cast<std::size_t>(m - 1)], d.day, d.year);
-}
-
-PageSpec page_spec(int page) {
-    PageSpec s;
-    switch (page) {
-    case 2:
-        s.pictures = {cap('W'), kRetire};
-        s.texts = {{80, 80, 400, "|<T|hat are your retirement goals?"},
-                   {110, 150, 400, "|<T|...Travel?"},
-                   {170, 200, 400, "|<T|...Sports?"},
-                   {230, 250, 400, "|<T|...Leisure?"},
-                   {55, 540, 400, "|<T|Reach your goals with a well defined plan!"}};
-        break;
-    case 3:
-        s.sizes = {15, 15, 10};
-        s.pictures = {cap('M'), kStacks, kLongLine};
-        s.texts = {{80, 80, 400,
-                    "|<T|any people believe they will need 70%-80% of their income before "
-                    "retirement to enjoy an adequate retirement..."},
-                   {15, 352, 150, "|>S|Income\nBefore\nRetirement"},
-                   {315, 335, 150, "|<S|Needed for\nAdequate\nRetirement\nIncome"},
-                   {0, 500, 480, "|=T|What makes up a retirement income?"}};
-        break;
-    case 4:
-        s.sizes = {15, 15, 10};
-        s.pictures = {cap('A'), kPie};
-        s.texts = {{80, 80, 400, "|<T|typical retirement income depends on\nyour own efforts"},
-                   {0, 470, 480, "|=T|Your efforts provide 60% of the source!"},
-                   {0, 510, 480, "|=S|(Social Security Administration Statistics)"},
-                   {132, 204, 100, "|=S|Social\nSecurity\n22%"},
-                   {102, 276, 100, "|=S|Company\nPension\n18%"},
-                   {264, 230, 100, "|=S|Personal\nSavings &\nInvestments\n34%"},
-                   {204, 308, 100, "|=S|Part-time\nWork\n24%"},
-                   {115, 382, 100, "|=S|Other Means\n2%"}};
-        break;
-    case 5:
-        s.pictures = {cap('Y'), kYearn};
-        s.texts = {{80, 80, 400, "|<T|ou earn money throughout your\nlifetime..."},
-                   {80, 140, 400,
-                    "|<T|You learn in the early years...\nYou earn in the working "
-                    "years...\n\nAre you saving for retirement?"},
-                   {0, 440, 480, "|=T|Will you enjoy retirement?"}};
-        break;
-    case 6:
-        s.sizes = {15, 10, 10};
-        s.pictures = {cap('P'), kGroup};
-        s.texts = {
-            {80, 80, 400, "|<T|eople work a lifetime but don't reach\ntheir goals..."},
-            {80, 210, 400, "|<T|25  die"},
-            {80, 234, 400, "|<T|20  earn incomes below poverty level"},
-            {80, 274, 400, "|<T|51  are dependent on gov't or others"},
-            {80, 314, 400, "|<T|  4  are financially independent"},
-            {80, 142, 400,
-             "|<S|According to a recent study by the Department of Health\nand Human Services, "
-             "for every 100 people starting careers,\nthe following situation exists at age 65:"},
-            {113, 254, 350, "|<S|(under $6,000 annually)"},
-            {113, 294, 350, "|<S|(median income of $12,000 annually)"},
-            {113, 334, 350, "|<S|(over $35,000 annually)"},
-            {0, 384, 480,
-             "|=S|U.S. Department of Health and Human Services\nSSA Publication #13-11871, June, "
-             "1990"}};
-        break;
-    case 7:
-    case 8:
-        s.sizes = {20, 15, 15};
-        s.pictures = {cap('T')};
-        s.texts = {
-            {80, 80, 400, "|<X|here's one simple difference\nbetween success and failure..."},
-            {80, 380, 400,
-             page == 7 ? "|<X|Most people spend first and save\nwhat's left, if anything!"
-                       : "|<X|Financially successful people usually\nsave first and "
-                         "spend the balance."},
-            {120, 210, 400,
-             page == 7 ? "|<T|Step 1:  Spend\nStep 2:  Save"
-                       : "|<T|Step 1:  Save\nStep 2:  Spend"}};
-        break;
-    case 9:
-        s.pictures = {cap('T'), kCapitol};
-        s.texts = {{80, 80, 400,
-                    "|<T|he government offers a special tax\nadvantaged retirement program "
-                    "for\nselect employees. 403(b) Plans\ncan increase your retirement\nincome."}};
-        break;
-    case 10:
-        s.pictures = {cap('W')};
-        bullets(s, {2630, 2980, 3330, 3680});
-        s.texts = {{80, 80, 400, "|<T|ho's eligible for a 403(b) Plan?\nEmployees of..."},
-                   {80, 154, 400, "|<T|Public schools"},
-                   {80, 189, 400, "|<T|State, county, and city hospitals"},
-                   {80, 224, 400, "|<T|Tax exempt, non-profit organizations"},
-                   {103, 259, 400, "|<T|Charitable organizations"},
-                   {103, 294, 400, "|<T|Scientific organizations"},
-                   {103, 329, 400, "|<T|Religious organizations"},
-                   {103, 364, 400, "|<T|Educational institutions"}};
-        break;
-    case 11:
-    case 12:
-        savings_table(s, page == 12);
-        break;
-    case 13:
-        s.pictures = {cap('B')};
-        s.texts = {{80, 80, 400, "|<T|enefits to you:"}, {80, 130, 400, kBenefits}};
-        break;
-    case 14:
-        cost_of_waiting(s);
-        break;
-    case 15:
-        s.pictures = {cap('F')};
-        bullets(s, {1750, 2350, 2950, 3150});
-        s.texts = {{80, 80, 400, "|<T|eatures of 403(b) Plans:"},
-                   {80, 150, 400, "|<T|Tax favored contributions"},
-                   {80, 170, 400, "|<T|    Pre-tax contributions"},
-                   {80, 210, 400, "|<T|Tax favored accumulations"},
-                   {80, 230, 400, "|<T|    Deposits accumulate tax deferred"},
-                   {80, 270, 400, "|<T|Tax favored lump sum distributions"},
-                   {80, 290, 400, "|<T|    May qualify for IRA rollover"},
-                   {80, 310, 400, "|<T|    May qualify for transfer to other"},
-                   {80, 330, 400, "|<T|    403(b) Plan"}};
-        break;
-    case 16:
-        s.pictures = {moved(kLogo, 1400, 2400, 3400, 4400)};
-        s.texts = {{0, 180, 480, "|=T|403(b) Tax Sheltered Annuity Plans\nfrom"},
-                   {0, 475, 480, "|=T|We can help you\nreach your retirement goals!"}};
-        break;
-    default:
-        break;
-    }
-    return s;
 }
 
 PagePictures page_pictures(int page) {
@@ -404,52 +483,6 @@ void page_cover() {
     qrv::out_end_page();
 }
 
-void page_goals() {
-    page_compose(page_spec(2));
-}
-void page_income_needed() {
-    page_compose(page_spec(3));
-}
-void page_income_sources() {
-    page_compose(page_spec(4));
-}
-void page_lifetime_earning() {
-    page_compose(page_spec(5));
-}
-void page_retirement_facts() {
-    page_compose(page_spec(6));
-}
-void page_spend_first() {
-    page_compose(page_spec(7));
-}
-void page_save_first() {
-    page_compose(page_spec(8));
-}
-void page_tax_program() {
-    page_compose(page_spec(9));
-}
-void page_eligibility() {
-    page_compose(page_spec(10));
-}
-void page_savings_examples_1() {
-    page_compose(page_spec(11));
-}
-void page_savings_examples_2() {
-    page_compose(page_spec(12));
-}
-void page_benefits() {
-    page_compose(page_spec(13));
-}
-void page_cost_of_waiting() {
-    page_compose(page_spec(14));
-}
-void page_features() {
-    page_compose(page_spec(15));
-}
-void page_closing() {
-    page_compose(page_spec(16));
-}
-
 bool page_printer_ready() {
     if (rast_check_device(rast_device_from_driver()) == RAST_OK) {
         return true;
@@ -475,23 +508,6 @@ void page_job_cleanup() {
 }
 
 void page_print_job() {
-    using Composer = void (*)();
-    static constexpr std::array<Composer, kPageCount> composers = {page_cover,
-                                                                   page_goals,
-                                                                   page_income_needed,
-                                                                   page_income_sources,
-                                                                   page_lifetime_earning,
-                                                                   page_retirement_facts,
-                                                                   page_spend_first,
-                                                                   page_save_first,
-                                                                   page_tax_program,
-                                                                   page_eligibility,
-                                                                   page_savings_examples_1,
-                                                                   page_savings_examples_2,
-                                                                   page_benefits,
-                                                                   page_cost_of_waiting,
-                                                                   page_features,
-                                                                   page_closing};
     qrv::g_out_notice = 0;
     qrv::out_printing_box("Printing...");
     const auto host = library_host_path();
@@ -508,7 +524,11 @@ void page_print_job() {
     app_select_all_pages(g_print_state);
     for (int bit = 0; bit < kPageCount; ++bit) {
         if ((g_print_state.PageMask >> bit) & 1) {
-            composers[static_cast<std::size_t>(bit)]();
+            if (bit == 0) {
+                page_cover();
+            } else {
+                page_compose(page_spec(bit + 1));
+            }
         }
     }
     qrv::out_printing_box_close();

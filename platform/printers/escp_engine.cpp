@@ -1,6 +1,7 @@
 #include "platform/printers/escp_engine.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace qrv::printers {
@@ -57,6 +58,12 @@ public:
     }
 
 private:
+    // The calls of each kind; nothing when the function is not of that kind.
+    std::optional<std::int32_t> session_call(int fn);
+    std::optional<std::int32_t> text_call(int fn, const PrnArgs& a);
+    std::optional<std::int32_t> style_call(int fn, const PrnArgs& a);
+    std::optional<std::int32_t> graphics_call(int fn, const PrnArgs& a);
+    std::optional<std::int32_t> raster_call(int fn, const PrnArgs& a);
     void reset_state();
     void start_line_output(bool graphics);
     void text_margin();
@@ -168,13 +175,12 @@ void EscpEngine::raster_pass(const std::uint8_t* rows) {
     emit(static_cast<std::uint8_t>(lines * feed_unit() / mode.vdpi));
 }
 
-std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
-    // Outside a driver session there is no printer stream: state changes, but no bytes.
-    const bool live = in_session_;
+// Reset and the session's bounds: state changes always, bytes only inside a session.
+std::optional<std::int32_t> EscpEngine::session_call(int fn) {
     switch (fn) {
     case PRN_RESET:
         reset_state();
-        if (live) {
+        if (in_session_) {
             emit(ESC);
             emit('@');
         }
@@ -189,17 +195,12 @@ std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
     case PRN_END_DOC:
         return 0;
     default:
-        break;
+        return std::nullopt;
     }
-    if (!live) {
-        if (fn == PRN_GFX_BEGIN) {
-            return 1;
-        }
-        if (fn == PRN_COLOUR || fn == PRN_PALETTE) {
-            return -1;
-        }
-        return printer_function_name(fn) != nullptr ? 0 : -1;
-    }
+}
+
+// Characters, line ends and tabs.
+std::optional<std::int32_t> EscpEngine::text_call(int fn, const PrnArgs& a) {
     switch (fn) {
     case PRN_PUTC: {
         const auto ch = static_cast<std::uint8_t>(a.n);
@@ -248,6 +249,14 @@ std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
         }
         at_line_start_ = false;
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Margin, pitch, line spacing and the type styles.
+std::optional<std::int32_t> EscpEngine::style_call(int fn, const PrnArgs& a) {
+    switch (fn) {
     case PRN_LEFT_MARGIN:
         margin_ = std::max(0, a.n);
         return 0;
@@ -299,6 +308,14 @@ std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
         emit(ESC);
         emit(fn == PRN_QUOTE_BEGIN ? '4' : '5');
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Bit-image lines: graphics mode, columns, skips and rules.
+std::optional<std::int32_t> EscpEngine::graphics_call(int fn, const PrnArgs& a) {
+    switch (fn) {
     case PRN_GFX_BEGIN:
         if (!in_graphics_) {
             in_graphics_ = true;
@@ -330,6 +347,14 @@ std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
         bit_image(dots, nullptr, static_cast<std::uint8_t>(a.m));
         return 0;
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Raster pages: their passes at the mode's resolution.
+std::optional<std::int32_t> EscpEngine::raster_call(int fn, const PrnArgs& a) {
+    switch (fn) {
     case PRN_RASTER_BEGIN:
         if (setup_.modes.empty()) {
             return -1;
@@ -353,8 +378,31 @@ std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
         raster_mode_ = -1;
         return 0;
     default:
-        return -1; // no colour, no palette
+        return std::nullopt;
     }
+}
+
+std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
+    if (const auto done = session_call(fn)) {
+        return *done;
+    }
+    // Outside a driver session there is no printer stream: state changes, but no bytes.
+    if (!in_session_) {
+        if (fn == PRN_GFX_BEGIN) {
+            return 1;
+        }
+        if (fn == PRN_COLOUR || fn == PRN_PALETTE) {
+            return -1;
+        }
+        return printer_function_name(fn) != nullptr ? 0 : -1;
+    }
+    for (auto part : {&EscpEngine::text_call, &EscpEngine::style_call, &EscpEngine::graphics_call,
+                      &EscpEngine::raster_call}) {
+        if (const auto done = (this->*part)(fn, a)) {
+            return *done;
+        }
+    }
+    return -1; // no colour, no palette
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/printers/page_engine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qrv::printers {
 
@@ -270,7 +271,9 @@ void PageEngine::gfx_columns(int count, const std::uint8_t* bytes, std::uint8_t 
     x_ += count * dot_width();
 }
 
-std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
+// Reset and the session's bounds; an open document is finished when the session or the document
+// ends.
+std::optional<std::int32_t> PageEngine::session_call(int fn) {
     switch (fn) {
     case PRN_RESET:
         flush();
@@ -294,24 +297,30 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
     case PRN_WORK_SIZE:
         return 0;
     default:
-        break;
+        return std::nullopt;
     }
+}
+
+// What a printer outside a session answers: no graphics, and whether it could do the rest.
+std::int32_t PageEngine::offline_answer(int fn) const {
     const bool raster = !setup_.modes.empty();
-    if (!in_session_) {
-        switch (fn) {
-        case PRN_GFX_BEGIN:
-            return 1;
-        case PRN_COLOUR:
-        case PRN_PALETTE:
-            return setup_.colour ? 0 : -1;
-        case PRN_RASTER_BEGIN:
-        case PRN_RASTER_LINES:
-        case PRN_RASTER_END:
-            return raster ? 0 : -1;
-        default:
-            return printer_function_name(fn) != nullptr ? 0 : -1;
-        }
+    switch (fn) {
+    case PRN_GFX_BEGIN:
+        return 1;
+    case PRN_COLOUR:
+    case PRN_PALETTE:
+        return setup_.colour ? 0 : -1;
+    case PRN_RASTER_BEGIN:
+    case PRN_RASTER_LINES:
+    case PRN_RASTER_END:
+        return raster ? 0 : -1;
+    default:
+        return printer_function_name(fn) != nullptr ? 0 : -1;
     }
+}
+
+// Characters, line ends and tabs.
+std::optional<std::int32_t> PageEngine::text_call(int fn, const PrnArgs& a) {
     switch (fn) {
     case PRN_PUTC:
         put_char(static_cast<std::uint8_t>(a.n));
@@ -327,6 +336,14 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
         x_ = (margin_ + std::max(0, a.n)) * char_advance(style_);
         at_line_start_ = false;
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Margin, pitch, line spacing, the type styles, colour and palette.
+std::optional<std::int32_t> PageEngine::style_call(int fn, const PrnArgs& a) {
+    switch (fn) {
     case PRN_LEFT_MARGIN:
         margin_ = std::max(0, a.n);
         return 0;
@@ -379,6 +396,14 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
         }
         set_palette(a.n, a.data);
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Bit-image lines: graphics mode, columns, skips and rules.
+std::optional<std::int32_t> PageEngine::graphics_call(int fn, const PrnArgs& a) {
+    switch (fn) {
     case PRN_GFX_BEGIN:
         if (!setup_.graphics) {
             return 1;
@@ -406,8 +431,16 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
     case PRN_GFX_RULE_DOTS:
         gfx_columns(a.n, nullptr, static_cast<std::uint8_t>(a.m));
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Raster pages: their passes placed on the sheet.
+std::optional<std::int32_t> PageEngine::raster_call(int fn, const PrnArgs& a) {
+    switch (fn) {
     case PRN_RASTER_BEGIN:
-        if (!raster) {
+        if (setup_.modes.empty()) {
             return -1;
         }
         flush();
@@ -432,8 +465,24 @@ std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
         raster_mode_ = -1;
         return 0;
     default:
-        return -1;
+        return std::nullopt;
     }
+}
+
+std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
+    if (const auto done = session_call(fn)) {
+        return *done;
+    }
+    if (!in_session_) {
+        return offline_answer(fn);
+    }
+    for (auto part : {&PageEngine::text_call, &PageEngine::style_call, &PageEngine::graphics_call,
+                      &PageEngine::raster_call}) {
+        if (const auto done = (this->*part)(fn, a)) {
+            return *done;
+        }
+    }
+    return -1;
 }
 
 } // namespace qrv::printers

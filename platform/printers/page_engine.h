@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,13 @@ protected:
     }
 
 private:
+    // The calls of each kind; nothing when the function is not of that kind.
+    std::optional<std::int32_t> session_call(int fn);
+    std::int32_t offline_answer(int fn) const;
+    std::optional<std::int32_t> text_call(int fn, const PrnArgs& a);
+    std::optional<std::int32_t> style_call(int fn, const PrnArgs& a);
+    std::optional<std::int32_t> graphics_call(int fn, const PrnArgs& a);
+    std::optional<std::int32_t> raster_call(int fn, const PrnArgs& a);
     void ensure_page();
     void flush_text();
     void flush_band();
