@@ -28,7 +28,8 @@ std::string program() {
     const char* p = std::getenv("QRV_CONSOLE_ECHO");
     return p != nullptr
                ? std::string(p)
-               : (fs::read_symlink("/proc/self/exe").parent_path() / "console_echo").string();
+               : (fs::read_symlink("/proc/self/exe").parent_path() / "qrv_tests_console_echo")
+                     .string();
 }
 
 std::string read_file(const fs::path& p) {

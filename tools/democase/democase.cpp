@@ -4,7 +4,7 @@
 // long-term-care illustration in both block forms, and the case record that ties them together
 // (DEMOCASE.QRV, see demo_case_record.h).
 //
-// usage: qrv_tools_democase SOURCE_DIR OUTPUT_DIR
+// usage: democase SOURCE_DIR OUTPUT_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,7 +87,7 @@ qrv::PolicyIllustration variant(const qrv::PolicyIllustration& base, const char*
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        return fail("usage: qrv_tools_democase SOURCE_DIR OUTPUT_DIR");
+        return fail("usage: democase SOURCE_DIR OUTPUT_DIR");
     }
     const std::filesystem::path source = argv[1];
     const std::filesystem::path output = argv[2];

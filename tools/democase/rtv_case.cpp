@@ -4,7 +4,7 @@
 // every slide, retirement at 65 with ten years of income at 28 % tax, and death benefits shown
 // for policy year 10 and age 65. The other records of an existing data file stay as they are.
 //
-// usage: qrv_tools_rtvcase DEMO.ADT SUITE_DIR   (the data file is SUITE_DIR/VORAND/DATA.QRV)
+// usage: rtvcase DEMO.ADT SUITE_DIR   (the data file is SUITE_DIR/VORAND/DATA.QRV)
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,13 +29,13 @@ struct Failed {};
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: qrv_tools_rtvcase DEMO.ADT SUITE_DIR\n");
+        std::fprintf(stderr, "usage: rtvcase DEMO.ADT SUITE_DIR\n");
         return 2;
     }
     const qrv::FileBytes adt = qrv::read_whole_file(argv[1]);
     rtv::RetirementCase demo;
     if (!adt.ok || !qrv::ill_parse_adt(adt.bytes, demo.Illustration, qrv::Messages::Silent)) {
-        std::fprintf(stderr, "qrv_tools_rtvcase: %s does not load\n", argv[1]);
+        std::fprintf(stderr, "rtvcase: %s does not load\n", argv[1]);
         return 1;
     }
     demo.SlideSelection = kEverySlide;
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         qrv::store_open();
         qrv::store_save();
     } catch (const Failed&) {
-        std::fprintf(stderr, "qrv_tools_rtvcase: the data file in %s cannot be written\n",
+        std::fprintf(stderr, "rtvcase: the data file in %s cannot be written\n",
                      (suite / "VORAND").string().c_str());
         return 1;
     }

@@ -1,7 +1,7 @@
 // Speed of the kit's screen work at 640x480 against one frame of a 60 Hz display (16.7 ms):
 // a full-screen copy, a full-screen transparent compose, and one frame of each effect (the
 // effect's whole run divided by its frames, set-up included).
-//   qrv_platform_gfx_bench [--benchmark_filter=...]
+//   qrv_platform_gfx_benchmark [--benchmark_filter=...]
 // The counter "per_frame" is the time of one operation or effect frame.
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/effects.h"

@@ -46,7 +46,7 @@ void shadowed(gfx::Kit& k, int x, int y, const char* text, int colour) {
 } // namespace
 
 int main(int argc, char** argv) {
-    window::register_window_backend("qrv_gfx_demo");
+    window::register_window_backend("qrv_platform_window_demo");
     auto& con = console::Console::instance();
     gfx::attach_kit_to_console();
     gfx::Kit& k = gfx::kit();
