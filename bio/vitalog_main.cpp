@@ -3,6 +3,7 @@
 #include "bio/vitalog_program.h"
 #include "lib/console_port/console_port.h"
 #include "platform/diagnostics/diagnostics.h"
+#include "platform/dos/dos_host_setting.h"
 #include "platform/gfx/console_presenter.h"
 #include "platform/window/window_backend.h"
 
@@ -12,6 +13,8 @@
 
 int main(int argc, char** argv) {
     qrv::diagnostics::divert_standard_streams();
+    // Directories named by host paths are read as DOS paths on the drives that hold them.
+    dos::map_host_path_variables({"QRV", "TOLVERN"});
     // A graphics program: its default display is the window.
     qrv::window::register_window_backend("vitalog");
     qrv::console_port_install();

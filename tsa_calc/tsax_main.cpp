@@ -19,6 +19,7 @@
 #include "lib/trap/trap.h"
 #include "lib/window/message_box.h"
 #include "platform/diagnostics/diagnostics.h"
+#include "platform/dos/dos_host_setting.h"
 #include "platform/dos/dos_path.h"
 #include "tsa_calc/booklet.h"
 #include "tsa_calc/ea_form.h"
@@ -29,6 +30,8 @@ using namespace qrv;
 
 int main(int argc, char** argv) {
     qrv::diagnostics::divert_standard_streams();
+    // Directories named by host paths are read as DOS paths on the drives that hold them.
+    dos::map_host_path_variables({"QRV", "TOLVERN"});
     console_port_install();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return tsax::tsax_run(argc > 0 ? argv[0] : "", args);

@@ -3,6 +3,7 @@
 // at the end; the program named by /EXEC= is started when the show ends.
 #include "lib/console_port/console_port.h"
 #include "platform/diagnostics/diagnostics.h"
+#include "platform/dos/dos_host_setting.h"
 #include "platform/gfx/console_presenter.h"
 #include "platform/window/window_backend.h"
 #include "tsa_show/kdwtsa_program.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv) {
     qrv::diagnostics::divert_standard_streams();
+    // Directories named by host paths are read as DOS paths on the drives that hold them.
+    dos::map_host_path_variables({"QRV", "TOLVER"});
     qrv::window::register_window_backend("kdwtsa");
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();

@@ -1,5 +1,7 @@
 #include "lib/startup/exec_switches.h"
 
+#include "platform/dos/dos_host_setting.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -35,7 +37,9 @@ ExecRequest exec_read_switches(const std::vector<std::string>& args, ExecLimits 
         }
         std::string value = arg.substr(sep + 1);
         if (names(arg, "EXEC")) {
-            request.ExecPath = std::move(value);
+            // A host path names the program on the drive that holds it (before the length
+            // check: the DOS path is what has to fit).
+            request.ExecPath = dos::map_host_path_argument("/EXEC=", value);
         } else if (names(arg, "EXEARGS")) {
             if (request.values.size() < limits.max_values) {
                 request.values.push_back(std::move(value));

@@ -7,11 +7,22 @@
 
 #include "lib/console_port/console_port.h"
 #include "platform/diagnostics/diagnostics.h"
+#include "platform/dos/dos_host_setting.h"
 #include "source/ace_ui/ace_program.h"
 
 int main(int argc, char** argv) {
     qrv::diagnostics::divert_standard_streams();
+    // Directories named by host paths are read as DOS paths on the drives that hold them.
+    dos::map_host_path_variables({"QRV", "TOLVERN"});
     qrv::console_port_install();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The illustrations (arguments 2 and 3) and the program to start at the end (5) may be
+    // named by host paths.
+    for (const std::size_t position : {2u, 3u, 5u}) {
+        if (position <= args.size()) {
+            args[position - 1] = dos::map_host_path_argument("argument " + std::to_string(position),
+                                                             args[position - 1]);
+        }
+    }
     return ace::ace_run(argc > 0 ? argv[0] : "", args);
 }

@@ -60,11 +60,16 @@ TEST_F(SettingsRun, ABadSettingIsOneLineOnStandardErrorAndCode3) {
          "QRV_CLOCK must be YYYY-MM-DDTHH:MM:SS, not yesterday"},
         {"key script token", {}, "Enter\nEsc Fnord Esc\n", "line 2: unknown key: Fnord"},
         {"no terminal", {{"QRV_DISPLAY", "terminal"}}, "Esc\n", "no terminal"},
+        {"data directory on no drive",
+         {{"QRV", "/srv/agent/data"}},
+         "Esc\n",
+         "QRV: the host path /srv/agent/data is on no drive"},
     };
+    const qrv::test_support::Environment base = suite.env();
     for (const char* program : kPrograms) {
         for (const Case& c : cases) {
             SuiteRun& run = suite;
-            run.env().set("QRV_DISPLAY", "headless").set("QRV_CLOCK", qrv::test_support::kClock);
+            run.env() = base;
             for (const auto& [name, value] : c.env) {
                 run.env().set(name, value);
             }
@@ -103,6 +108,20 @@ private:
     int port_ = 0;
 };
 
+TEST_F(SettingsRun, AHostPathNamesTheDataDirectoryOnTheDriveThatHoldsIt) {
+    // D: is a second folder; QRV names a folder of it by its host path.
+    const fs::path d = suite.root() / "d";
+    fs::create_directories(d / "agent data");
+    suite.env().set("QRVDRIVES", "C=" + suite.drive().string() + ";D=" + d.string());
+    suite.env().set("QRV", (d / "agent data").string() + "/");
+    fs::remove_all(suite.drive() / "VORAND");
+    const RunResult r = suite.run("tsax", {}, "Enter Esc snap:form Esc\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_TRUE(fs::exists(d / "agent data" / "DATA.QRV"));
+    EXPECT_FALSE(fs::exists(suite.drive() / "VORAND" / "DATA.QRV"));
+}
+
 TEST_F(SettingsRun, GraphicsProgramsWithoutADisplaySaySoAndEnd) {
     SilentServer silent;
     ASSERT_TRUE(silent.ready());
@@ -126,9 +145,11 @@ TEST_F(SettingsRun, GraphicsProgramsWithoutADisplaySaySoAndEnd) {
          {{"DISPLAY", ":97"}, {"SDL_VIDEODRIVER", "dummy"}},
          "no display (SDL video driver \"dummy\")"},
     };
+    const qrv::test_support::Environment base = suite.env();
     for (const char* program : kGraphicsPrograms) {
         for (const Case& c : cases) {
             SuiteRun& run = suite;
+            run.env() = base;
             run.env().unset("QRV_DISPLAY").unset("SDL_VIDEODRIVER");
             for (const auto& [name, value] : c.env) {
                 if (value.empty()) {
