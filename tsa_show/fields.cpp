@@ -49,6 +49,13 @@ int font_height() {
     return f != nullptr ? f->char_height() : 0;
 }
 
+// The top row of the cursor of a value whose cells end on row value_y: two rows under the
+// letters' baseline, in the room the cell keeps for descenders, which figures never use.
+int cursor_top(int value_y) {
+    const gfx::Font* f = K().text().font;
+    return value_y - (f != nullptr ? f->descent() : 0) + 2;
+}
+
 int text_width(const std::string& s) {
     const gfx::Font* f = K().text().font;
     return f != nullptr ? f->string_width(s) : 0;
@@ -392,7 +399,7 @@ int CFieldCell::Edit() {
     if (m_kind != nullptr) {
         return m_kind->Show();
     }
-    KeyWord = BlinkKeyWait(m_valueX, m_valueY - font_height() + 2, 8, 0);
+    KeyWord = BlinkKeyWait(m_valueX, cursor_top(m_valueY), 8, 0);
     return 1;
 }
 
@@ -450,9 +457,8 @@ int CForm::IsExitKey(int key) {
 
 int CForm::ReadKey() {
     CFieldCell* cell = m_current;
-    const int h = font_height();
     const int x = cell != nullptr ? cell->m_valueX + CursorOffset : 0;
-    const int y = cell != nullptr ? cell->m_valueY - h + 2 : 0;
+    const int y = cell != nullptr ? cursor_top(cell->m_valueY) : 0;
     const int key = BlinkKeyWait(x, y, 8, 0);
     OnKey(key);
     return key;
@@ -518,16 +524,18 @@ int CForm::DrawAll() {
 
 int BlinkKeyWait(int x, int y, int width, int height_flag) {
     gfx::Kit& k = K();
-    const int cx = x + width / 2;
-    const int height = height_flag ? font_height() : 1;
+    // A bar `width` dots wide from x, two rows high (the character height with the flag) from y.
+    const int height = height_flag ? font_height() : 2;
     const gfx::GraphicsState saved = k.save_state();
     k.draw().colour = 14;
     k.draw().line_style = gfx::LineStyle::solid;
-    k.draw().thickness = width;
+    k.draw().thickness = 1;
     int counter = 0;
     auto toggle = [&] {
         k.draw().write_mode = gfx::WriteMode::xor_;
-        k.line(cx, y, cx, y + height - 1);
+        for (int row = y; row < y + height; ++row) {
+            k.line(x, row, x + width - 1, row);
+        }
         k.draw().write_mode = gfx::WriteMode::copy;
     };
     const int key = qrv::kbd_wait_key_idle([&]() -> int {

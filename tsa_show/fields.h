@@ -169,8 +169,8 @@ public:
     CFieldCell* m_current = nullptr;
 };
 
-// Waits for a key with a cursor blinking at (x + width / 2, y): three ticks shown, three hidden;
-// the cursor is the font's character height tall with the flag, else 1 row.
+// Waits for a key with a cursor blinking from (x, y): a bar `width` dots wide, the font's
+// character height tall with the flag, else 2 rows; three ticks shown, three hidden.
 int BlinkKeyWait(int x, int y, int width, int height_flag);
 
 } // namespace kdwtsa

@@ -7,6 +7,7 @@
 #include "tests/layout/layout_facts.h"
 #include "tests/support/suite_run.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,79 @@ TEST(KdwtsaLayout, CostOfWaitingCellsCoverTheirPlaceholdersAndSitOnTheirLines) {
             EXPECT_NEAR(value->baseline(), label->baseline(), 2)
                 << r.value << " and the line of " << r.label;
         }
+    }
+}
+
+TEST(KdwtsaLayout, TheCellCursorNeverCoversACharacter) {
+    // Each input cell of the Cost of Waiting: the screen while the cursor is hidden and one tick
+    // later, when it shows.
+    const std::vector<std::string> cells = {"End PgUp PgUp", "End PgUp PgUp Tab",
+                                            "End PgUp PgUp Tab Tab"};
+    std::vector<std::string> scripts;
+    for (const std::string& c : cells) {
+        scripts.push_back(c);
+        scripts.push_back(c + " wait:1");
+    }
+    const std::vector<Shot> shots = qrv::layout::take_shots(show_install(), scripts);
+    qrv::layout::Fonts fonts(qrv::test_support::suite_dir());
+    for (std::size_t i = 0; i < shots.size(); i += 2) {
+        const Shot& hidden = shots[i];
+        const Shot& shown_cursor = shots[i + 1];
+        ASSERT_TRUE(hidden.taken && shown_cursor.taken) << hidden.keys;
+        SCOPED_TRACE(hidden.keys);
+        std::vector<std::pair<int, int>> cursor;
+        for (int y = 0; y < hidden.snap.height; ++y) {
+            for (int x = 0; x < hidden.snap.width; ++x) {
+                if (!(hidden.snap.at(x, y) == shown_cursor.snap.at(x, y))) {
+                    cursor.push_back({x, y});
+                }
+            }
+        }
+        EXPECT_GE(cursor.size(), 8u) << "no cursor shows";
+        for (const ShownText& t : shown(shown_cursor, fonts)) {
+            for (const auto& l : t.letters) {
+                if (l.visible_dots == 0) {
+                    continue; // a letter covered by the cell, like the age under it
+                }
+                for (const auto& d : cursor) {
+                    EXPECT_TRUE(std::find(l.dots.begin(), l.dots.end(), d) == l.dots.end())
+                        << "the cursor covers " << l.c << " of " << t.drawn.text << " at "
+                        << d.first << "," << d.second;
+                }
+            }
+        }
+    }
+}
+
+TEST(KdwtsaLayout, TheRisingColumnsShowTheirDollarSigns) {
+    // Slide 3 with both columns risen: inside the green and the yellow column a "$" of another
+    // colour shows.
+    const std::vector<Shot> shots = qrv::layout::take_shots(show_install(), {pgdn(2)});
+    ASSERT_TRUE(shots[0].taken);
+    const qrv::video::RgbImage& snap = shots[0].snap;
+    for (const qrv::video::Rgb column :
+         {qrv::video::Rgb{0, 128, 64}, qrv::video::Rgb{255, 255, 85}}) {
+        qrv::layout::Box box;
+        for (int y = 130; y < snap.height; ++y) {
+            for (int x = 120; x < snap.width; ++x) {
+                if (snap.at(x, y) == column) {
+                    box.add(x, y);
+                }
+            }
+        }
+        ASSERT_FALSE(box.empty());
+        // The "$" lies inside the column: dots of neither the column's nor the panel's colour.
+        int sign = 0;
+        for (int y = box.y1; y <= box.y2; ++y) {
+            for (int x = box.x1 + 8; x <= box.x2 - 8; ++x) {
+                const qrv::video::Rgb c = snap.at(x, y);
+                sign += !(c == column) && !(c == qrv::video::Rgb{0, 0, 0}) &&
+                                !(c == qrv::video::Rgb{255, 255, 255})
+                            ? 1
+                            : 0;
+            }
+        }
+        EXPECT_GT(sign, 30) << int(column.r) << "," << int(column.g) << "," << int(column.b);
     }
 }
 
