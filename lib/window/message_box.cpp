@@ -3,10 +3,11 @@
 #include "lib/bios/bios_port.h"
 #include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
+#include "lib/trap/trap.h"
 #include "lib/window/screen_settings.h"
+#include "platform/dos/dos_error.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -16,11 +17,22 @@ namespace {
 
 constexpr const char* kPressAnyKey = "Press any key to continue.";
 
-const char* errno_text() {
-    return std::strerror(errno);
+// The system's text for the last error: the DOS layer's last error when the last call of that
+// layer failed, else the run time's error number (g_rt_errno). The host's errno is not read: by
+// the time a box shows, some successful call may have reset it, and the box would give
+// "Success" as the reason.
+const char* last_error_text() {
+    int number = dos::last_error().runtime_errno;
+    if (number == 0 && !dos::last_error().ok()) {
+        number = dos::rt_einval;
+    }
+    if (number == 0) {
+        number = g_rt_errno;
+    }
+    return number != 0 ? std::strerror(number) : "";
 }
 
-const char* (*g_error_text)() = errno_text;
+const char* (*g_error_text)() = last_error_text;
 
 // Opens a library window drawn with the given colour slot; shows the error and returns false
 // when it cannot open.
@@ -76,7 +88,7 @@ int msg_show(const char* line1, const char* line2, const char* line3) {
 }
 
 void msg_set_error_text_source(const char* (*source)()) {
-    g_error_text = source ? source : errno_text;
+    g_error_text = source ? source : last_error_text;
 }
 
 unsigned msg_error(const char* text, int flag) {

@@ -27,8 +27,9 @@ int msg_show(const char* line1, const char* line2, const char* line3);
 // msg_show with the text, on the second line the message for the last error number when flag is
 // set, the default third line; waits for a key, closes, returns the key.
 unsigned msg_error(const char* text, int flag);
-// Where msg_error takes the message for the last error number (default: the C library's text for
-// errno). Null restores the default.
+// Where msg_error takes the message for the last error (default: the C library's text for the
+// run-time error number of the DOS layer's last error, else for g_rt_errno; empty when neither
+// holds one). Null restores the default.
 void msg_set_error_text_source(const char* (*source)());
 // Opens the window, writes the items, waits for a key, closes and frees it; without memory for
 // the window, says so in the message box.

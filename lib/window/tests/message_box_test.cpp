@@ -3,8 +3,15 @@
 #include "lib/window/message_box.h"
 #include "lib/window/testing.h"
 
+#include "lib/trap/trap.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 
 namespace qrv {
@@ -97,6 +104,38 @@ TEST(MessageBox, MsgErrorAddsTheErrorTextAndReturnsTheKey) {
     }
     s.port.on_wait = nullptr;
     msg_set_error_text_source(nullptr);
+}
+
+TEST(MessageBox, TheErrorTextIsTheLastErrorOfTheDosLayerNeverAResetErrno) {
+    ScreenFixture s;
+    struct Case {
+        const char* what;
+        std::function<void()> fail; // leaves the error behind, then errno is reset
+        int rt_errno;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"a DOS call that failed", [] { (void)dos::host_path("C:\\NO\\SUCH.QRV"); }, 0,
+         std::strerror(dos::rt_enoent)},
+        {"the run time's error number", [] { (void)dos::host_path("C:\\"); }, dos::rt_eacces,
+         std::strerror(dos::rt_eacces)},
+        {"no error at all", [] { (void)dos::host_path("C:\\"); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        c.fail();
+        g_rt_errno = c.rt_errno;
+        errno = 0;
+        std::string second;
+        s.port.on_wait = [&] {
+            second = trimmed(s.at(7, 6, 48));
+            s.port.push_key(0x011B);
+        };
+        msg_error("Cannot open output file:", 1);
+        EXPECT_EQ(second, c.second.substr(0, 48)) << c.what;
+        EXPECT_EQ(second.find("Success"), std::string::npos) << c.what;
+    }
+    g_rt_errno = 0;
+    s.port.on_wait = nullptr;
 }
 
 TEST(MessageBox, HelpBoxWithoutMemorySaysSo) {
