@@ -11,6 +11,7 @@
 #include "platform/printers/recording_engine.h"
 #include "source/ace_out/charts.h"
 #include "source/ace_out/pictures.h"
+#include "source/ace_out/plan_defaults.h"
 #include "source/ace_out/plan_ledger.h"
 #include "source/ace_out/tests/demo_report.h"
 #include "source/fixtures/mapped_drive.h"
@@ -248,6 +249,20 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
     ASSERT_NE(eight, std::string::npos);
     EXPECT_LT(eight, calls.find("LINE_SPACING 6"));
     EXPECT_LT(calls.find("LINE_SPACING 6"), calls.find("PUTC 80 = 0\nPUTC 97")); // "Pa"ge
+}
+
+TEST_F(GraphPage, TheRetirementGraphEndsWithTheIllustration) {
+    // A case stored with 100 years draws the graph of the illustration's last year (age 100 at
+    // most), not 80 years of values past it.
+    g_case.RetirementAge = 65;
+    g_case.YearsToIllustrate = plan_default_years();
+    ASSERT_GT(g_case.YearsToIllustrate, 20);
+    ASSERT_LT(g_case.YearsToIllustrate, 100);
+    const std::string to_the_last_year = print(PAGE_RETIREMENT_GRAPH);
+    g_case.YearsToIllustrate = 100;
+    EXPECT_EQ(print(PAGE_RETIREMENT_GRAPH), to_the_last_year);
+    g_case.YearsToIllustrate = static_cast<std::int16_t>(plan_default_years() - 5);
+    EXPECT_NE(print(PAGE_RETIREMENT_GRAPH), to_the_last_year) << "fewer years draw fewer points";
 }
 
 TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
