@@ -1,5 +1,6 @@
 #include "bio/agent_record.h"
 
+#include "platform/dos/dos_atomic_write.h"
 #include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_file.h"
@@ -11,7 +12,7 @@ namespace bio {
 
 namespace {
 
-constexpr const char* kRecordFile = "AGENTBIO.DAT";
+constexpr const char* kRecordFile = kAgentRecordFile;
 
 std::string field(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width) {
     std::string s;
@@ -84,17 +85,11 @@ AgentBioRecord bio_read_agent_record(const std::string& program_dir, std::uint32
 }
 
 int bio_write_agent_record(const std::string& program_dir, const AgentBioRecord& r) {
-    dos::File f = dos::open(program_dir + kRecordFile, dos::Access::read_write);
-    if (!f) {
-        const int code = dos::last_error().code;
-        return code == 2 ? 0 : code; // no record file: nothing is remembered
-    }
     const auto bytes = encode_agent_record(r);
-    if (f.seek(0, SEEK_SET) != 0 ||
-        f.write(bytes.data(), bytes.size()) != static_cast<long>(bytes.size())) {
+    if (!dos::write_file_atomically(program_dir + kRecordFile, bytes)) {
         return dos::last_error().code != 0 ? dos::last_error().code : 5;
     }
-    return f.close() ? 0 : 5;
+    return 0;
 }
 
 } // namespace bio

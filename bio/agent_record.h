@@ -14,6 +14,7 @@
 namespace bio {
 
 inline constexpr std::size_t kAgentRecordSize = 120;
+inline constexpr const char* kAgentRecordFile = "AGENTBIO.DAT";
 inline constexpr std::size_t kLibraryPathField = 80;
 inline constexpr std::size_t kAgentNameField = 40;
 
@@ -41,8 +42,9 @@ std::string bio_new_library_name(const std::string& directory, const std::string
 // path is replaced by a new name in the program directory.
 AgentBioRecord bio_read_agent_record(const std::string& program_dir, std::uint32_t seconds);
 
-// Writes the record into an existing program_dir + "AGENTBIO.DAT"; a missing file is not
-// created. Returns 0 or the DOS error.
+// Writes the record as program_dir + "AGENTBIO.DAT", atomically (the old record or the new one);
+// a missing file is created, so that the library a first save makes is remembered. Returns 0 or
+// the DOS error.
 int bio_write_agent_record(const std::string& program_dir, const AgentBioRecord& r);
 
 } // namespace bio

@@ -3,6 +3,7 @@
 #include "bio/agent_record.h"
 #include "bio/bio_document.h"
 #include "bio/bio_screen.h"
+#include "bio/bio_store.h"
 #include "bio/bio_text_file.h"
 #include "bio/library_file.h"
 #include "bio/text_field.h"
@@ -304,32 +305,17 @@ int Editor::save(const std::string& path, const std::string& display) {
     for (int kind = 0; kind < 4; ++kind) {
         kinds[kind] = {(*font_list_)[kind], rects_[kind]};
     }
-    dos::File f = dos::create(path);
-    if (!f) {
-        fail("Error writing Bio file.");
-    }
     for (int k = 0; k < kSectionCount; ++k) {
         bio_trim_section(doc_, k);
     }
     const std::vector<std::uint8_t> bytes = bio_format_file(doc_, display, kinds);
-    const long n = f.write(bytes.data(), bytes.size());
-    if (n != static_cast<long>(bytes.size())) {
-        const int code = dos::last_error().code;
-        f.close();
-        return code != 0 ? code : 5;
+    const int result = bio_store(qrv::g_program_dir, record_, path, bytes, bio_flatten_name(doc_));
+    if (result == kBioWriteFailed) {
+        fail("Error writing Bio file.");
     }
-    if (!f.close()) {
-        return 5;
-    }
-    if (libfile_update(record_.library_path, false, {path}) != 0) {
+    if (result == kBioUpdateFailed) {
         fail("Error updating Bio File.");
     }
-    dos::remove(path);
-    // The library holds the biography now, so the agent record names it even when the
-    // description could not be rewritten: a new library's invented name is not lost.
-    const int result = libfile_set_description(record_.library_path, bio_flatten_name(doc_));
-    record_.agent_name = bio_flatten_name(doc_).substr(0, kAgentNameField - 1);
-    bio_write_agent_record(qrv::g_program_dir, record_);
     return result;
 }
 
@@ -337,6 +323,7 @@ int Editor::run(const std::string& program_path, const std::vector<std::string>&
     std::signal(SIGINT, SIG_IGN);
     qrv::path_program_dir("VITALOG.EXE", program_path);
     record_ = bio_read_agent_record(qrv::g_program_dir, wall_seconds());
+    bio_remove_leftovers(qrv::g_program_dir, record_, {kTextMember, kVgaMember});
 
     auto upper = [](std::string s) {
         for (char& c : s) {

@@ -47,13 +47,14 @@ TEST(AgentRecord, NewLibraryNamesCountUpFromTheTimeUntilOneIsFree) {
 
 TEST(AgentRecord, ReadAndWriteInTheProgramDirectory) {
     dos_test::TempTree tree;
-    // No record: a new name, nothing written back.
+    // No record: a new name, and writing creates the file so the name is remembered.
     AgentBioRecord r = bio_read_agent_record("C:\\", 0x00fe0001u);
     EXPECT_EQ(r.library_path, "C:\\ABfe0001.BIO");
     EXPECT_EQ(r.agent_name, "");
     r.agent_name = "Pat Agent";
     EXPECT_EQ(bio_write_agent_record("C:\\", r), 0);
-    EXPECT_FALSE(std::filesystem::exists(tree.c() / "AGENTBIO.DAT"));
+    EXPECT_EQ(bio_read_agent_record("C:\\", 0), r);
+    std::filesystem::remove(tree.c() / "AGENTBIO.DAT");
 
     // An empty record file is filled in.
     tree.file(tree.c() / "AGENTBIO.DAT", "");

@@ -343,9 +343,9 @@ TEST_F(VitalogRun, MissingHelpPictureIsReportedAndEditingGoesOn) {
     EXPECT_EQ(run("snap:box Enter snap:after \"Pat\" Esc\n"), 3);
     check_picture("box", "vga_no_help_box");
     check_picture("after", "vga_no_help");
-    // No AGENTBIO.DAT: the library is made but not remembered.
+    // No AGENTBIO.DAT: it is made, so that the library is remembered.
     EXPECT_TRUE(fs::exists(drive / kLibrary));
-    EXPECT_FALSE(fs::exists(drive / "AGENTBIO.DAT"));
+    EXPECT_NE(record().find(kLibrary), std::string::npos) << record();
 }
 
 TEST_F(VitalogRun, HelpPagesAndFieldLimits) {
