@@ -471,19 +471,35 @@ TEST_F(AceRun, TheSetupFiguresFollowAnIllustrationTheValuesEditorLoads) {
     if (!ready()) {
         GTEST_SKIP() << "the suite directory is not there";
     }
-    // Extras, the values editor, the oldest file, the yearly values: a first premium of 5,000
-    // filled down; Esc, save it, "Yes with current presentation".
-    const std::string keys = std::string(kFirstRun) +
-                             "F9 Down Down Enter Down Enter PgDn \"5000\" Enter Esc Enter "
-                             "Up Enter snap:current Esc\n";
-    EXPECT_EQ(run(keys, kDemo), 0);
-    const std::string current = snap("current");
-    EXPECT_NE(current.find("Premium:         5,000"), std::string::npos) << current;
-    EXPECT_NE(current.find("Distributions:       Y"), std::string::npos) << current;
-    const std::string r = case_record();
-    ASSERT_EQ(r.size(), 9125u);
-    EXPECT_EQ(i16(r, 15 + 90), 5000) << "the life illustration's InitialPremium";
-    EXPECT_EQ(i16(r, 5305), 1) << "HasDistributions";
+    // Extras, the values editor, "Create New Policy Illustration": a client, one premium of
+    // 5,000 filled down and no distributions; Esc, save it, then one of the two loads. The demo
+    // case had distributions and a premium of 9,800 before.
+    const struct {
+        const char* answer;
+        const char* keys;
+        const char* executive;
+    } cases[] = {
+        {"Yes with current presentation", "Up Enter", "Executive's Name: Robert A. Demo"},
+        {"Yes with new presentation", "Up Up Enter", "Executive's Name: Ann New"},
+    };
+    for (const auto& c : cases) {
+        const std::string keys = std::string(kFirstRun) +
+                                 "F9 Down Down Enter Enter \"Ann New\" Enter \"45\" Enter PgDn "
+                                 "\"5000\" Right \"4000\" Right \"4500\" Right \"100000\" Enter "
+                                 "Esc Enter " +
+                                 c.keys + " snap:loaded Esc\n";
+        fs::remove(drive / "VORAND" / "DATA.QRV");
+        EXPECT_EQ(run(keys, kDemo), 0) << c.answer;
+        const std::string loaded = snap("loaded");
+        EXPECT_NE(loaded.find("Ann New"), std::string::npos) << c.answer << "\n" << loaded;
+        EXPECT_NE(loaded.find("Premium:         5,000"), std::string::npos) << c.answer;
+        EXPECT_NE(loaded.find("Distributions:       N"), std::string::npos) << c.answer;
+        EXPECT_NE(loaded.find(c.executive), std::string::npos) << c.answer;
+        const std::string r = case_record();
+        ASSERT_EQ(r.size(), 9125u) << c.answer;
+        EXPECT_EQ(i16(r, 15 + 90), 5000) << c.answer << ": the life illustration's InitialPremium";
+        EXPECT_EQ(i16(r, 5305), 0) << c.answer << ": HasDistributions";
+    }
 }
 
 TEST_F(AceRun, YearsToIllustrateTakesItsDefaultAndRefusesMoreWithABeepAndAReason) {
