@@ -288,7 +288,7 @@ struct Driver {
 };
 
 class PrintedPictures : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         qrv::heap_set_budget(-1);
         ASSERT_EQ(library_.open((suite_dir() / "TSAXPRNT.GXL").string()), qrv::gfx::ok);
@@ -450,45 +450,40 @@ long raster_left_dp(long printable_dp) {
     return (printable_dp - qrv::g_prn_desc.raster_width_pt * 10L) / 2;
 }
 
-TEST_F(PrintedPictures, DotMatrixPrintersPrintEveryPictureWholeInItsBox) {
-    for (const Driver d : {Driver{"EPSON9.QRD", 216}, Driver{"EPSON24.QRD", 180}}) {
-        ASSERT_TRUE(install(d.file)) << d.file;
-        const auto modes = qrv::descriptor_modes(qrv::g_prn_desc);
-        const long left = raster_left_dp(qrv::g_prn_desc.line_dots * 720L / qrv::g_prn_desc.hres);
-        for (int q = 0; q < static_cast<int>(modes.size()); ++q) {
-            for (int page = 1; page <= kPageCount; ++page) {
-                std::vector<Box> boxes;
-                int lines = 0;
-                const std::string bytes = print_page(page, q, boxes, lines);
-                if (boxes.empty()) {
-                    continue;
-                }
-                const std::string what = std::string(d.file) + " quality " + std::to_string(q) +
-                                         " page " + std::to_string(page);
-                check(decode_escp(bytes, modes[static_cast<std::size_t>(q)], lines, d.feed_unit,
-                                  left),
-                      boxes, what);
+// Every page with pictures in every quality of the installed driver, decoded from its bytes
+// by `decode` (bytes, mode, page lines) and checked.
+template <typename Decode>
+void check_every_page(PrintedPictures& t, const std::string& driver, Decode decode) {
+    const auto modes = qrv::descriptor_modes(qrv::g_prn_desc);
+    for (int q = 0; q < static_cast<int>(modes.size()); ++q) {
+        for (int page = 1; page <= kPageCount; ++page) {
+            std::vector<Box> boxes;
+            int lines = 0;
+            const std::string bytes = t.print_page(page, q, boxes, lines);
+            if (!boxes.empty()) {
+                t.check(decode(bytes, modes[static_cast<std::size_t>(q)], lines), boxes,
+                        driver + " quality " + std::to_string(q) + " page " + std::to_string(page));
             }
         }
     }
 }
 
+TEST_F(PrintedPictures, DotMatrixPrintersPrintEveryPictureWholeInItsBox) {
+    for (const Driver d : {Driver{"EPSON9.QRD", 216}, Driver{"EPSON24.QRD", 180}}) {
+        ASSERT_TRUE(install(d.file)) << d.file;
+        const long left = raster_left_dp(qrv::g_prn_desc.line_dots * 720L / qrv::g_prn_desc.hres);
+        check_every_page(*this, d.file, [&](const std::string& bytes, const auto& mode, int lines) {
+            return decode_escp(bytes, mode, lines, d.feed_unit, left);
+        });
+    }
+}
+
 TEST_F(PrintedPictures, LaserPrintersPrintEveryPictureWholeInItsBox) {
     ASSERT_TRUE(install("HPPCL5.QRD"));
-    const auto modes = qrv::descriptor_modes(qrv::g_prn_desc);
     const long left = raster_left_dp(85 * 72);
-    for (int q = 0; q < static_cast<int>(modes.size()); ++q) {
-        for (int page = 1; page <= kPageCount; ++page) {
-            std::vector<Box> boxes;
-            int lines = 0;
-            const std::string bytes = print_page(page, q, boxes, lines);
-            if (boxes.empty()) {
-                continue;
-            }
-            check(decode_pcl(bytes, modes[static_cast<std::size_t>(q)], lines, left, 120), boxes,
-                  "HPPCL5 quality " + std::to_string(q) + " page " + std::to_string(page));
-        }
-    }
+    check_every_page(*this, "HPPCL5", [&](const std::string& bytes, const auto& mode, int lines) {
+        return decode_pcl(bytes, mode, lines, left, 120);
+    });
 }
 
 // Ghostscript draws a job of several documents, one after the other, as PNG files in `dir`.
