@@ -18,14 +18,16 @@ using qrv::layout::Install;
 using qrv::layout::Shot;
 using qrv::layout::ShownText;
 
-// The show with the suite's demo case in its data file.
+// The show on a first run of the suite: the demo case's data file is the data file.
 Install show_install(const char* display) {
     Install in;
     in.program = "rtv";
     in.pick = [](const fs::path& name) {
         const std::string n = name.string();
-        return n == "rtv" || n == "VORAND" || n.starts_with("RTV_") || name.extension() == ".GFT";
+        return n == "rtv" || n.starts_with("RTV_") || name.extension() == ".GFT";
     };
+    in.files = {{"VORAND/DATA.QRV", qrv::test_support::read_file(qrv::test_support::suite_dir() /
+                                                                 "DEMO" / "DEMOCASE.QRV")}};
     in.env = {{"QRVHALO", display}};
     return in;
 }
@@ -88,6 +90,20 @@ TEST_P(RtvLayout, ANewTaxRateLeavesEveryLineOfTheSummaryWhole) {
         return t.drawn.text == income->drawn.text;
     })) << income->drawn.text;
     EXPECT_TRUE(qrv::layout::overlapping_texts(after).empty());
+}
+
+TEST_P(RtvLayout, AFreshSuiteShowsTheDemoCase) {
+    // The demo case's data file holds the show's case: the show opens on its cover and its
+    // summary is the demo insured's.
+    const std::vector<Shot> shots = qrv::layout::take_shots(show_install(GetParam()), {"", "End"});
+    qrv::layout::Fonts fonts(qrv::test_support::suite_dir());
+    ASSERT_TRUE(shots[0].taken && shots[1].taken) << shots[0].exit_code << " " << shots[0].err;
+    EXPECT_NE(qrv::layout::find_text(qrv::layout::shown_texts(shots[0].texts, shots[0].snap, fonts),
+                                     "Individual Retirement"),
+              nullptr);
+    EXPECT_NE(qrv::layout::find_text(qrv::layout::shown_texts(shots[1].texts, shots[1].snap, fonts),
+                                     "Robert A. Demo, Age 45"),
+              nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDisplays, RtvLayout, ::testing::Values("VGA", "CGA"));

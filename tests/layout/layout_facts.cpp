@@ -306,6 +306,9 @@ std::vector<Shot> take_shots(const Install& install, const std::vector<std::stri
             for (const auto& [name, value] : install.env) {
                 run->env().set(name, value);
             }
+            for (const auto& [path, bytes] : install.files) {
+                test_support::write_file(run->drive() / path, bytes);
+            }
         } else {
             run.reset();
         }

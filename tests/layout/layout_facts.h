@@ -109,6 +109,8 @@ struct Install {
     std::filesystem::path cwd;
     std::function<bool(const std::filesystem::path&)> pick;
     std::vector<std::pair<std::string, std::string>> env;
+    // Files written into drive C: before the run (path relative to it, bytes).
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
 };
 
 // Runs the program once for each key script, several at a time, each on a fresh copy of the

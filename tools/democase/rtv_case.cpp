@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "lib/bios/video.h"
 #include "lib/store/store.h"
@@ -44,13 +45,21 @@ int main(int argc, char** argv) {
     demo.IncomeYears = 10;
     demo.DeathBenefitPoints = {10, rtv::kAgeFlag | 65, 0, 0, 0};
 
-    const std::filesystem::path suite = std::filesystem::absolute(argv[2]);
+    // The store keeps its file as DATA.QRV in the data directory: the file is worked on there,
+    // in a directory of its own, and put back.
+    const std::filesystem::path target = std::filesystem::absolute(argv[2]);
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("rtvcase_" + std::to_string(::getpid()));
     std::error_code ec;
-    std::filesystem::create_directories(suite / "VORAND", ec);
+    std::filesystem::remove_all(work, ec);
+    std::filesystem::create_directories(work, ec);
+    if (std::filesystem::exists(target)) {
+        std::filesystem::copy_file(target, work / "DATA.QRV", ec);
+    }
     dos::DriveConfig drives;
-    drives.roots[2] = suite.string();
+    drives.roots[2] = work.string();
     dos::configure(drives);
-    qrv::g_data_dir = "C:\\VORAND\\";
+    qrv::g_data_dir = "C:\\";
     qrv::g_mono = 0;
     qrv::rt_set_abort_hook([] { throw Failed(); });
     qrv::store_set_app_hooks(
@@ -62,12 +71,19 @@ int main(int argc, char** argv) {
              rtv::case_encode(demo);
          },
          [&demo](qrv::StoreFile& file) { qrv::store_rewrite(file, rtv::kCaseTag, demo.bytes); }});
+    bool written = true;
     try {
         qrv::store_open();
         qrv::store_save();
     } catch (const Failed&) {
-        std::fprintf(stderr, "rtvcase: the data file in %s cannot be written\n",
-                     (suite / "VORAND").string().c_str());
+        written = false;
+    }
+    written = written &&
+              std::filesystem::copy_file(work / "DATA.QRV", target,
+                                         std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::remove_all(work, ec);
+    if (!written) {
+        std::fprintf(stderr, "rtvcase: %s cannot be written\n", target.string().c_str());
         return 1;
     }
     return 0;
