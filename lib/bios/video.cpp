@@ -7,8 +7,9 @@
 
 namespace qrv {
 
-int g_mono = 0;
-uint16_t g_cursor_shape = 0x0607;
+VideoState g_video_state;
+int& g_mono = g_video_state.mono;
+uint16_t& g_cursor_shape = g_video_state.cursor_shape;
 
 namespace {
 

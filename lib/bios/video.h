@@ -7,8 +7,16 @@
 
 namespace qrv {
 
-extern int g_mono;              // 1 on a monochrome adapter
-extern uint16_t g_cursor_shape; // the normal cursor shape
+struct VideoState {
+    int mono = 0;                   // 1 on a monochrome adapter
+    uint16_t cursor_shape = 0x0607; // the normal cursor shape
+
+    // The state at program start; test fixtures call it before each case.
+    void reset() { *this = VideoState{}; }
+};
+extern VideoState g_video_state;
+extern int& g_mono;
+extern uint16_t& g_cursor_shape;
 
 inline constexpr uint16_t CURSOR_HIDDEN = 0x2000;
 inline constexpr uint16_t CURSOR_HIDDEN_WRITE = 0x2800;

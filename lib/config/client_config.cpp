@@ -4,11 +4,12 @@
 
 namespace qrv {
 
-ClientConfig g_config;
-std::uint16_t g_field_colour = 0x70;
-std::uint16_t g_delete_colour = 0x70;
-std::uint16_t g_show_setup_colour = 0x07;
-int g_display_changed = 0;
+ConfigState g_config_state;
+ClientConfig& g_config = g_config_state.config;
+std::uint16_t& g_field_colour = g_config_state.field_colour;
+std::uint16_t& g_delete_colour = g_config_state.delete_colour;
+std::uint16_t& g_show_setup_colour = g_config_state.show_setup_colour;
+int& g_display_changed = g_config_state.display_changed;
 
 namespace {
 

@@ -80,15 +80,27 @@ void config_set_text(std::array<char, N>& field, std::string_view text) {
         field[i] = text[i];
 }
 
-// The configuration of this run, read by the store at start-up and written back at exit.
-extern ClientConfig g_config;
+// The module's state: the configuration of this run (read by the store at start-up and written
+// back at exit), the colour words the display type sets (not stored), and whether the
+// display-type menu changed the type (callers repaint and clear it).
+struct ConfigState {
+    ClientConfig config;
+    std::uint16_t field_colour = 0x70;
+    std::uint16_t delete_colour = 0x70;
+    std::uint16_t show_setup_colour = 0x07;
+    int display_changed = 0;
 
-// Program colour words that the display type sets (not stored).
-extern std::uint16_t g_field_colour;
-extern std::uint16_t g_delete_colour;
-extern std::uint16_t g_show_setup_colour;
-// Set when the display-type menu changed the type; callers repaint and clear it.
-extern int g_display_changed;
+    // The state at program start; test fixtures call it before each case.
+    void reset() { *this = ConfigState{}; }
+};
+extern ConfigState g_config_state;
+
+// The names the library and the programs use, each a member of g_config_state.
+extern ClientConfig& g_config;
+extern std::uint16_t& g_field_colour;
+extern std::uint16_t& g_delete_colour;
+extern std::uint16_t& g_show_setup_colour;
+extern int& g_display_changed;
 
 // When colour_screen is 0 or the adapter is monochrome: the monochrome defaults. Otherwise
 // nothing changes.

@@ -19,10 +19,11 @@
 
 namespace qrv {
 
-std::string g_edit_text;
-int g_edit_length = 0;
-int g_edit_position = 0;
-KeyCode g_last_accepted_key = 0;
+FieldEditState g_field_edit_state;
+std::string& g_edit_text = g_field_edit_state.edit_text;
+int& g_edit_length = g_field_edit_state.edit_length;
+int& g_edit_position = g_field_edit_state.edit_position;
+KeyCode& g_last_accepted_key = g_field_edit_state.last_accepted_key;
 
 namespace {
 

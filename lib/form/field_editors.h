@@ -13,10 +13,21 @@ namespace qrv {
 
 // The shared edit buffer: at most 81 characters.
 inline constexpr int kEditBufferMax = 81;
-extern std::string g_edit_text;
-extern int g_edit_length;   // maximum characters of the current edit
-extern int g_edit_position; // index of the next character
-extern KeyCode g_last_accepted_key;
+struct FieldEditState {
+    std::string edit_text;
+    int edit_length = 0;   // maximum characters of the current edit
+    int edit_position = 0; // index of the next character
+    KeyCode last_accepted_key = 0;
+
+    // The state at program start; test fixtures call it before each case.
+    void reset() { *this = FieldEditState{}; }
+};
+extern FieldEditState g_field_edit_state;
+// The names the editors and their callers use, each a member of g_field_edit_state.
+extern std::string& g_edit_text;
+extern int& g_edit_length;
+extern int& g_edit_position;
+extern KeyCode& g_last_accepted_key;
 
 using AcceptKey = int (*)(KeyCode key);
 int fld_text_accept_key(KeyCode key);

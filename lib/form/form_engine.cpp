@@ -13,14 +13,15 @@
 
 namespace qrv {
 
-FormDef* g_cur_form = nullptr;
-int g_cur_field = 0;
-std::uint16_t g_form_exit = 0;
-int g_hint_mode = HINT_PGDN;
-int g_field_changed = 0;
-int g_edit_row = 0;
-int g_edit_col = 0;
-int g_fields_drawn = 0;
+FormEngineState g_form_state;
+FormDef*& g_cur_form = g_form_state.cur_form;
+int& g_cur_field = g_form_state.cur_field;
+std::uint16_t& g_form_exit = g_form_state.form_exit;
+int& g_hint_mode = g_form_state.hint_mode;
+int& g_field_changed = g_form_state.field_changed;
+int& g_edit_row = g_form_state.edit_row;
+int& g_edit_col = g_form_state.edit_col;
+int& g_fields_drawn = g_form_state.fields_drawn;
 
 namespace {
 

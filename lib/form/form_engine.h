@@ -66,14 +66,32 @@ inline constexpr int HINT_F10 = 2;
 // The validation keyword: with this "Prepared for" name every value is accepted.
 inline constexpr char kFormTestKeyword[] = "MARZIPAN";
 
-extern FormDef* g_cur_form;
-extern int g_cur_field;
-extern std::uint16_t g_form_exit;
-extern int g_hint_mode;
-extern int g_field_changed;
-extern int g_edit_row;
-extern int g_edit_col;
-extern int g_fields_drawn;
+// The engine's state: the current form and field, how the field loop is left, the page hint,
+// whether the last edit changed its value, where the field being edited stands.
+struct FormEngineState {
+    FormDef* cur_form = nullptr;
+    int cur_field = 0;
+    std::uint16_t form_exit = 0;
+    int hint_mode = HINT_PGDN;
+    int field_changed = 0;
+    int edit_row = 0;
+    int edit_col = 0;
+    int fields_drawn = 0;
+
+    // The state at program start; test fixtures call it before each case.
+    void reset() { *this = FormEngineState{}; }
+};
+extern FormEngineState g_form_state;
+
+// The names the forms and their hooks use, each a member of g_form_state.
+extern FormDef*& g_cur_form;
+extern int& g_cur_field;
+extern std::uint16_t& g_form_exit;
+extern int& g_hint_mode;
+extern int& g_field_changed;
+extern int& g_edit_row;
+extern int& g_edit_col;
+extern int& g_fields_drawn;
 
 // Runs g_cur_form, and whatever form the hooks make current, until g_last_key is Esc.
 void form_run();

@@ -7,15 +7,14 @@
 // program says so and ends with exit code 3); it is never cut into a different path.
 #pragma once
 
+#include "lib/path/path_search.h" // g_program_dir, g_drive_flags
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace qrv {
-
-extern std::string g_program_dir;
-extern uint8_t g_drive_flags;
 
 inline constexpr std::size_t kProgramDirMax = 79;
 inline constexpr std::size_t kDataDirMax = 259;

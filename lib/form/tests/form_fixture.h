@@ -10,6 +10,7 @@
 
 #include "lib/bios/keyboard.h"
 #include "lib/config/client_config.h"
+#include "lib/form/field_editors.h"
 #include "lib/form/form_engine.h"
 #include "lib/window/testing.h"
 #include "lib/window/window.h"
@@ -23,12 +24,12 @@ struct FormFixture : ::testing::Test {
     Window base{WIN_TYPE_BACKDROP, 0, 1, 22, 80, &base_colour, nullptr, nullptr, FRAME_NONE};
 
     FormFixture() {
-        g_config = ClientConfig{};
+        g_config_state.reset();
         g_config.display_type = DISPLAY_MONO;
         g_config.colour_screen = 0x07;
-        g_hint_mode = HINT_PGDN;
+        g_form_state.reset();
+        g_field_edit_state.reset();
         g_last_key = 0;
-        g_cur_form = nullptr;
         EXPECT_EQ(win_open(&base), WIN_OK);
     }
 

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         bios::set_port(&port);
         rt_set_abort_hook([] { throw TestExit(); });
-        g_config = ClientConfig{};
+        g_config_state.reset();
     }
     void TearDown() override {
         win_forget_all();
