@@ -41,7 +41,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!std::filesystem::is_directory(root, ec)) {
-            continue; // no corpus yet: the empty input above still ran
+            // A target without its seed folder would replay only the empty input and pass.
+            std::fprintf(stderr, "no seed corpus at %s\n", root.c_str());
+            ++failures;
+            continue;
         }
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {

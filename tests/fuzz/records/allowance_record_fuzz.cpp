@@ -1,0 +1,23 @@
+// The body of the calculator's record QRV001T from any bytes: a record that decodes encodes back
+// to a record that decodes to the same values.
+#include "tsa_calc/allowance_record.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    tsax::AllowanceRecord r;
+    if (!tsax::decode_allowance(bytes, r)) {
+        return 0;
+    }
+    const tsax::AllowanceBytes back = tsax::encode_allowance(r);
+    tsax::AllowanceRecord again;
+    if (!tsax::decode_allowance(back, again) || !(again == r) ||
+        tsax::encode_allowance(again) != back) {
+        __builtin_trap();
+    }
+    return 0;
+}
