@@ -60,8 +60,8 @@ int Font::parse(std::span<const std::uint8_t> d) {
 
 int Font::load(const std::string& host_path) {
     std::vector<std::uint8_t> bytes;
-    if (!read_host_file(host_path, bytes)) {
-        return err_not_found;
+    if (const int r = read_kit_file(host_path, bytes); r != ok) {
+        return r;
     }
     return parse(bytes);
 }

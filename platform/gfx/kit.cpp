@@ -271,16 +271,16 @@ int Kit::put_transparent(const TransparentImage& t, int x, int y, bool with_effe
 
 int Kit::read_pcx_file(const std::string& host_path, Bitmap& out, PcxHeader* h) {
     std::vector<std::uint8_t> bytes;
-    if (!read_host_file(host_path, bytes)) {
-        return err_not_found;
+    if (const int r = read_kit_file(host_path, bytes); r != ok) {
+        return r;
     }
     return decode_pcx(bytes, out, h);
 }
 
 int Kit::read_pcx_header_file(const std::string& host_path, PcxHeader& h) {
     std::vector<std::uint8_t> bytes;
-    if (!read_host_file(host_path, bytes)) {
-        return err_not_found;
+    if (const int r = read_kit_file(host_path, bytes); r != ok) {
+        return r;
     }
     return parse_pcx_header(bytes, h);
 }

@@ -91,8 +91,8 @@ int Library::parse(std::vector<std::uint8_t> bytes) {
 
 int Library::open(const std::string& host_path) {
     std::vector<std::uint8_t> bytes;
-    if (!read_host_file(host_path, bytes)) {
-        return err_not_found;
+    if (const int r = read_kit_file(host_path, bytes); r != ok) {
+        return r;
     }
     return parse(std::move(bytes));
 }
