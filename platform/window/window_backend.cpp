@@ -105,6 +105,8 @@ public:
 
     void present() override {
         render_frame(state_.video, blink_on(), frame_);
+        // Drawing talks to the display too: a display lost here ends the program from inside SDL.
+        const InSdl inside(in_sdl_);
         if (texture_ == nullptr || tex_w_ != frame_.width || tex_h_ != frame_.height) {
             if (texture_ != nullptr) {
                 sdl().SDL_DestroyTexture(texture_);
@@ -181,8 +183,9 @@ public:
     void speaker(std::uint32_t frequency) override { frequency_.store(frequency); }
 
     void finish() override {
-        // A display that goes away ends the program from inside SDL's event reading (through
-        // exit); tearing the window down then would wait on the dead connection forever.
+        // A display that goes away ends the program from inside SDL (its event reading or its
+        // drawing, through exit); tearing the window down then would wait on the dead connection
+        // forever.
         if (in_sdl_) {
             return;
         }
@@ -196,16 +199,17 @@ private:
 
     bool blink_on() const { return (sdl().SDL_GetTicks() / 267) % 2 == 0; }
 
-    // Marks the time spent inside SDL's event reading.
+    // Marks the time spent inside SDL calls that talk to the display.
     class InSdl {
     public:
-        explicit InSdl(bool& flag) : flag_(flag) { flag_ = true; }
-        ~InSdl() { flag_ = false; }
+        explicit InSdl(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~InSdl() { flag_ = was_; }
         InSdl(const InSdl&) = delete;
         InSdl& operator=(const InSdl&) = delete;
 
     private:
         bool& flag_;
+        bool was_;
     };
 
     void pump() {
