@@ -42,3 +42,10 @@ const SdlLibrary* sdl_library(std::string& error) {
 }
 
 } // namespace qrv::window
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build's leak check at exit: the session bus library that SDL's start-up opens
+// keeps a buffer for the life of the process, which is not ours to free.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
