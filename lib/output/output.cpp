@@ -21,10 +21,11 @@
 
 namespace qrv {
 
-OutputStream* g_out_stream = nullptr;
-int g_out_line = 0;
-int g_out_page = 0;
-int g_out_notice = 0;
+OutputState g_output_state;
+OutputStream*& g_out_stream = g_output_state.out_stream;
+int& g_out_line = g_output_state.out_line;
+int& g_out_page = g_output_state.out_page;
+int& g_out_notice = g_output_state.out_notice;
 const char* const kOutNoticeLine = "*** Printing was stopped on this page ***";
 
 namespace {

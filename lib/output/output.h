@@ -26,13 +26,24 @@ inline constexpr std::uint16_t OUT_DEST_NAMED = 3;
 
 using ReportFn = std::function<void()>;
 
-// The current output stream; null while the screen capture runs (and outside a job).
-extern OutputStream* g_out_stream;
-// Lines written on the current page, and pages ended.
-extern int g_out_line;
-extern int g_out_page;
-// Set after a cancelled print job: the next page end prints the notice line.
-extern int g_out_notice;
+// The producer's state: the current output stream (null while the screen capture runs, and
+// outside a job), the lines written on the current page and the pages ended, and the flag set
+// after a cancelled print job (the next page end prints the notice line).
+struct OutputState {
+    OutputStream* out_stream = nullptr;
+    int out_line = 0;
+    int out_page = 0;
+    int out_notice = 0;
+
+    // The state at program start; test fixtures call it before each case.
+    void reset() { *this = OutputState{}; }
+};
+extern OutputState g_output_state;
+// The names the reports and the library use, each a member of g_output_state.
+extern OutputStream*& g_out_stream;
+extern int& g_out_line;
+extern int& g_out_page;
+extern int& g_out_notice;
 // The notice line printed after a cancelled job (at most 49 characters).
 extern const char* const kOutNoticeLine;
 

@@ -47,5 +47,7 @@ const SdlLibrary* sdl_library(std::string& error) {
 // The sanitizer build's leak check at exit: the session bus library that SDL's start-up opens
 // keeps a buffer for the life of the process, which is not ours to free.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 #endif

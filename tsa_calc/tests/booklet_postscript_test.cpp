@@ -32,8 +32,7 @@ struct BookletPrint : OutputFixture {
     // The booklet through the installed driver: the bytes the printer port got.
     std::string print() {
         std::filesystem::remove(dir / "lpt1.out");
-        g_out_line = 0;
-        g_out_page = 0;
+        g_output_state.reset();
         out_produce(ea_booklet_pages);
         return file("lpt1.out");
     }

@@ -42,9 +42,7 @@ struct OutputFixture : ::testing::Test {
         dos::configure(config);
         g_config.output_dest = OUT_DEST_LPT1;
         g_config.colour_popup = 0x70;
-        g_out_line = 0;
-        g_out_page = 0;
-        g_out_notice = 0;
+        g_output_state.reset();
         prn_install_default();
         out_set_screen_viewer([this](const char* title, std::string_view text) {
             shown_title = title;
