@@ -20,6 +20,7 @@
 #include "lib/window/window_text.h"
 #include "tsa_calc/allowance_calc.h"
 #include "tsa_calc/state_plan.h"
+#include "tsa_calc/tsax_help_topics.h"
 
 namespace tsax {
 
@@ -57,7 +58,7 @@ void ea_sex_show(void* data, int) {
 
 int ea_pension_form_edit(void* data, int width) {
     return poplist_field(PENSION_FORM_NAMES.data(), kPensionForms, 6, 60,
-                         static_cast<std::int16_t*>(data), bar_attr(), width, "Pens. Types");
+                         static_cast<std::int16_t*>(data), bar_attr(), width, topic::kPensionTypes);
 }
 void ea_pension_form_show(void* data, int) {
     const std::int16_t v = *static_cast<const std::int16_t*>(data);
@@ -206,9 +207,10 @@ void ea_extras_exit() {
     g_last_key = KEY_ESC;
 }
 
-BarMenuItem g_extras_exit{"Exit Extras", ea_extras_exit, nullptr, nullptr};
-BarMenuItem g_extras_printer{"Printer Setup", ea_extras_printer_setup, nullptr, &g_extras_exit};
-BarMenuItem EA_EXTRAS_MENU{"Select Display Type", ea_extras_display_type, nullptr,
+BarMenuItem g_extras_exit{topic::kExitExtras, ea_extras_exit, nullptr, nullptr};
+BarMenuItem g_extras_printer{topic::kPrinterSetup, ea_extras_printer_setup, nullptr,
+                             &g_extras_exit};
+BarMenuItem EA_EXTRAS_MENU{topic::kSelectDisplayType, ea_extras_display_type, nullptr,
                            &g_extras_printer};
 
 void print_with(std::uint16_t dest) {
@@ -398,7 +400,7 @@ int ea_new_client_prompt() {
     static const char* const lines[] = {"New Client ?", "Yes", "No"};
     const int column = 40 - static_cast<int>(std::strlen(lines[0])) / 2;
     const int choice =
-        menu_popup_help("New Client", lines, 3, 2, 9, column, 1, 1, &g_config.colour_popup);
+        menu_popup_help(topic::kNewClient, lines, 3, 2, 9, column, 1, 1, &g_config.colour_popup);
     g_last_key = 0;
     if (choice != 0) {
         return 0;
@@ -412,7 +414,7 @@ int ea_new_client_prompt() {
     return 1;
 }
 
-const EaHelpTopic EA_HELP_TOPICS[] = {{&EA_FORM, "Entering Prospect Data"}, {nullptr, nullptr}};
+const EaHelpTopic EA_HELP_TOPICS[] = {{&EA_FORM, topic::kEnteringProspectData}, {nullptr, nullptr}};
 
 const char* ea_help_topic() {
     for (const EaHelpTopic* t = EA_HELP_TOPICS; t->form != nullptr; ++t) {

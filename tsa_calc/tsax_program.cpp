@@ -23,6 +23,7 @@
 #include "tsa_calc/booklet.h"
 #include "tsa_calc/ea_form.h"
 #include "tsa_calc/tsax_args.h"
+#include "tsa_calc/tsax_help_topics.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +59,7 @@ namespace {
 
 void ea_help() {
     const char* topic = ea_help_topic();
-    help::help_show("TSAX.HLP", topic, topic, g_cur_field);
+    help::help_show(kHelpFile, topic, topic, g_cur_field);
 }
 
 void redraw_base() {
@@ -76,7 +77,7 @@ void first_run_setup() {
 } // namespace
 
 int tsax_run(const std::string& program_path, const std::vector<std::string>& args) {
-    help::help_install("TSAX.HLP");
+    help::help_install(kHelpFile);
     prn_chooser_install_in_setup();
     store_set_app_hooks({app_state_load, app_state_save});
     console_clock_install();

@@ -18,6 +18,7 @@
 #include "lib/window/window.h"
 #include "lib/window/window_text.h"
 #include "tsa_print/print_state.h"
+#include "tsa_print/tsaxprnt_help_topics.h"
 
 namespace tsaxprnt {
 
@@ -31,7 +32,6 @@ constexpr KeyCode KEY_CTRL_O = 15;
 constexpr KeyCode KEY_CTRL_P = 16;
 constexpr KeyCode KEY_CTRL_S = 19;
 constexpr KeyCode KEY_CTRL_V = 22;
-constexpr char kHelpFile[] = "0R90ODE.ZAZ";
 
 const std::string kFieldLabel =
     std::string(11, '\xC4') + " Press F10 to Print   " + std::string(11, '\xC4');
@@ -47,12 +47,13 @@ Window g_form_window{WIN_TYPE_BACKDROP,       0,       1,       22,        80,
 Window g_status_window{WIN_TYPE_BACKDROP,       0,       23,      2,         80,
                        &g_config.colour_screen, nullptr, nullptr, FRAME_NONE};
 
-BarMenuItem g_extras_exit{"Exit Extras", app_extras_exit, nullptr, nullptr};
-BarMenuItem g_extras_help{"Using Vorand Software", app_extras_help, nullptr, &g_extras_exit};
-BarMenuItem g_extras_printer{"Printer Setup", [] { prn_setup_menu(); }, nullptr, &g_extras_help};
-BarMenuItem g_extras_display{"Select Display Type", app_extras_display_type, nullptr,
+BarMenuItem g_extras_exit{topic::kExitExtras, app_extras_exit, nullptr, nullptr};
+BarMenuItem g_extras_help{topic::kUsingVorandSoftware, app_extras_help, nullptr, &g_extras_exit};
+BarMenuItem g_extras_printer{topic::kPrinterSetup, [] { prn_setup_menu(); }, nullptr,
+                             &g_extras_help};
+BarMenuItem g_extras_display{topic::kSelectDisplayType, app_extras_display_type, nullptr,
                              &g_extras_printer};
-BarMenuItem EXTRAS_MENU{"Edit Cover Page Information", app_extras_cover_page, nullptr,
+BarMenuItem EXTRAS_MENU{topic::kEditCoverPageInformation, app_extras_cover_page, nullptr,
                         &g_extras_display};
 
 // The form window cleared (the top one while the form runs).
@@ -113,10 +114,10 @@ void app_draw_title() {
 
 const char* app_help_topic() {
     if (g_cur_form == &MAIN_FORM) {
-        return "Printed Presentation";
+        return topic::kPrintedPresentation;
     }
     if (g_cur_form == &g_cover_form) {
-        return "Edit Cover Page Information";
+        return topic::kEditCoverPageInformation;
     }
     return "";
 }
@@ -145,7 +146,7 @@ void app_extras_display_type() {
 }
 
 void app_extras_help() {
-    help::help_show(kHelpFile, "Using Vorand Software", "Using Vorand Software", -1);
+    help::help_show(kHelpFile, topic::kUsingVorandSoftware, topic::kUsingVorandSoftware, -1);
 }
 
 void app_extras_exit() {

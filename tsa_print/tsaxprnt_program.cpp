@@ -25,6 +25,7 @@
 #include "tsa_print/page_layout.h"
 #include "tsa_print/print_screen.h"
 #include "tsa_print/print_state.h"
+#include "tsa_print/tsaxprnt_help_topics.h"
 
 namespace tsaxprnt {
 
@@ -98,7 +99,7 @@ void app_run_slide_show() {
 }
 
 int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>& args) {
-    help::help_install("0R90ODE.ZAZ");
+    help::help_install(kHelpFile);
     prn_chooser_install_in_setup();
     store_set_app_hooks({app_state_load, app_state_save});
     console_clock_install();

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "source/ace_out/ace_help_topics.h"
+
 namespace qrv {
 struct FormDef;
 }
@@ -20,8 +22,8 @@ void plan_warn_client_ages();
 // continue." at row 3; the cursor hidden meanwhile; waits for a key.
 void app_message_box(const char* text);
 
-// The forms that have a topic in "RIRERU.DUD" (the program registers its forms at start-up).
-inline constexpr char kPlanHelpFile[] = "RIRERU.DUD";
+// The forms that have a topic in the program's help file (kPlanHelpFile; the program registers
+// its forms at start-up).
 void plan_register_help_form(const qrv::FormDef* form, std::string_view topic);
 // The topic of a form, empty when it has none.
 std::string_view plan_help_topic(const qrv::FormDef* form);

@@ -27,6 +27,7 @@
 #include "lib/trap/trap.h"
 #include "lib/window/message_box.h"
 #include "platform/dos/dos_exec.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_out/plan_defaults.h"
 #include "source/ace_out/plan_dialogs.h"
@@ -223,14 +224,14 @@ int ace_run(const std::string& program_path, const std::vector<std::string>& arg
     plan_install_state_hooks();
     console_clock_install();
     forms_set_paging(&g_setup_form, &g_report_form);
-    plan_register_help_form(&g_setup_form, "Setup");
-    plan_register_help_form(&g_report_form, "Report Generation");
+    plan_register_help_form(&g_setup_form, topic::kSetup);
+    plan_register_help_form(&g_report_form, topic::kReportGeneration);
     report_set_show([] {
         plan_update_benefit_flags();
         trap_protect([] { store_save(); });
         main_start_show();
     });
-    plan_register_help_form(&g_scrshow_form, "Screen Presentation Setup");
+    plan_register_help_form(&g_scrshow_form, topic::kScreenPresentationSetup);
     scrshow_bind(&g_case.ScreenPages, app_help);
     setup_set_hooks({start_show_from_form, redraw_background,
                      [] {

@@ -11,6 +11,7 @@
 #include "lib/window/message_box.h"
 #include "lib/window/window_text.h"
 #include "platform/dos/dos_dir.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_ui/ill_list_dialog.h"
 #include "source/illustration/load_by_extension.h"
 
@@ -98,8 +99,8 @@ ListAction ill_fm_keys(void*, int) {
         FormPlace place;
         form_save_current(place);
         g_cur_form = nullptr;
-        help::help_show_default("Disability Illustration Selection",
-                                "Disability Illustration Selection");
+        help::help_show_default(ace::topic::kDisabilityIllustrationSelection,
+                                ace::topic::kDisabilityIllustrationSelection);
         form_restore_current(place);
         fm_header();
         fm_keybar();
@@ -144,7 +145,8 @@ void delete_keybar() {
 ListAction ill_delete_list_keys(void* list, int index) {
     g_last_key = kbd_get_key();
     if (g_last_key == KEY_F1) {
-        help::help_show_default("Illustration Deletion", "Illustration Deletion");
+        help::help_show_default(ace::topic::kIllustrationDeletion,
+                                ace::topic::kIllustrationDeletion);
         delete_header();
         delete_keybar();
         return LIST_HANDLED;

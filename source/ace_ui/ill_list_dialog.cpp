@@ -11,6 +11,7 @@
 #include "lib/text/txt_format.h"
 #include "lib/text/txt_util.h"
 #include "lib/window/message_box.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_ui/ill_notice.h"
 #include "source/ace_ui/ill_view.h"
 #include "source/illustration/load_by_extension.h"
@@ -345,7 +346,7 @@ int ill_life_list_entry(PickNode* node) {
 ListAction ill_life_list_keys(void* list, int index) {
     g_last_key = kbd_get_key();
     if (g_last_key == KEY_F1) {
-        dialog_help("Illustration Selection", life_header, life_keybar);
+        dialog_help(ace::topic::kIllustrationSelection, life_header, life_keybar);
         return LIST_HANDLED;
     }
     return ill_list_common_keys(list, index);
@@ -377,7 +378,7 @@ int ill_ltc_list_entry(PickNode* node) {
 ListAction ill_ltc_list_keys(void* list, int index) {
     g_last_key = kbd_get_key();
     if (g_last_key == KEY_F1) {
-        dialog_help("Illustration Selection", ltc_header, ltc_keybar);
+        dialog_help(ace::topic::kIllustrationSelection, ltc_header, ltc_keybar);
         return LIST_HANDLED;
     }
     if (g_last_key == KEY_F9) {

@@ -10,6 +10,7 @@
 #include "lib/text/txt_format.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window_text.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_ui/ill_list_dialog.h"
 #include "source/illustration/load_by_extension.h"
 
@@ -141,8 +142,8 @@ int ill_view_details(const PickNode* node) {
             break;
         }
         if (key == KEY_F1) {
-            help::help_show_default("Displaying Illustration Values",
-                                    "Displaying Illustration Values");
+            help::help_show_default(ace::topic::kDisplayingIllustrationValues,
+                                    ace::topic::kDisplayingIllustrationValues);
             continue;
         }
         bool beep = false;

@@ -15,6 +15,7 @@
 #include "lib/text/txt_format.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window_text.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_out/plan_defaults.h"
 #include "source/ace_out/plan_dialogs.h"
@@ -205,7 +206,7 @@ void report_keys() {
         app_help();
         break;
     case KEY_F2:
-        help::help_show(kPlanHelpFile, "Resources", "Resources", -1);
+        help::help_show(kPlanHelpFile, topic::kResources, topic::kResources, -1);
         break;
     case KEY_F5:
         if (g_start_show) {

@@ -10,6 +10,7 @@
 #include "lib/menu/menus.h"
 #include "lib/output/output_dest.h"
 #include "lib/window/message_box.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_ui/form_paging.h"
 
 namespace qrv {
@@ -149,7 +150,7 @@ void scrshow_keys() {
         }
         break;
     case KEY_F2:
-        help::help_show("RIRERU.DUD", "Resources", "Resources", -1);
+        help::help_show(ace::kPlanHelpFile, ace::topic::kResources, ace::topic::kResources, -1);
         break;
     default:
         break;

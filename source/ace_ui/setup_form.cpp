@@ -16,6 +16,7 @@
 #include "lib/text/txt_format.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window_text.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_out/plan_case.h"
 #include "source/ace_out/plan_defaults.h"
 #include "source/ace_out/plan_dialogs.h"
@@ -416,7 +417,7 @@ void setup_keys() {
         app_help();
         break;
     case KEY_F2:
-        help::help_show(kPlanHelpFile, "Resources", "Resources", -1);
+        help::help_show(kPlanHelpFile, topic::kResources, topic::kResources, -1);
         break;
     case KEY_F3:
         setup_load_life();
@@ -538,7 +539,7 @@ void extras_delete_files() {
 }
 
 void extras_help_topic() {
-    help::help_show(kPlanHelpFile, "Using Vorand Software", "Using Vorand Software", -1);
+    help::help_show(kPlanHelpFile, topic::kUsingVorandSoftware, topic::kUsingVorandSoftware, -1);
 }
 
 void extras_edit_cover() {
@@ -600,19 +601,20 @@ namespace {
 void printer_setup_action() {
     prn_setup_menu();
 }
-BarMenuItem g_item_exit{"Exit Extras", extras_exit, nullptr, nullptr};
-BarMenuItem g_item_show{"Screen Show Setup", extras_screen_show_setup_action, nullptr,
+BarMenuItem g_item_exit{topic::kExitExtras, extras_exit, nullptr, nullptr};
+BarMenuItem g_item_show{topic::kScreenShowSetup, extras_screen_show_setup_action, nullptr,
                         &g_item_exit};
-BarMenuItem g_item_printer{"Printer Setup", printer_setup_action, nullptr, &g_item_show};
-BarMenuItem g_item_display{"Select Display Type", extras_display_type, extras_display_type_enabled,
-                           &g_item_printer};
-BarMenuItem g_item_values{"Enter/edit Life Policy Values", extras_edit_policy_values,
+BarMenuItem g_item_printer{topic::kPrinterSetup, printer_setup_action, nullptr, &g_item_show};
+BarMenuItem g_item_display{topic::kSelectDisplayType, extras_display_type,
+                           extras_display_type_enabled, &g_item_printer};
+BarMenuItem g_item_values{topic::kEnterEditLifePolicyValues, extras_edit_policy_values,
                           extras_values_enabled, &g_item_display};
-BarMenuItem g_item_cover{"Edit Cover Page Information", extras_edit_cover, extras_cover_enabled,
+BarMenuItem g_item_cover{topic::kEditCoverPageInformation, extras_edit_cover, extras_cover_enabled,
                          &g_item_values};
-BarMenuItem g_item_help{"Using Vorand Software", extras_help_topic, nullptr, &g_item_cover};
+BarMenuItem g_item_help{topic::kUsingVorandSoftware, extras_help_topic, nullptr, &g_item_cover};
 } // namespace
 
-BarMenuItem g_extras_menu{"Delete Illustration Files", extras_delete_files, nullptr, &g_item_help};
+BarMenuItem g_extras_menu{topic::kDeleteIllustrationFiles, extras_delete_files, nullptr,
+                          &g_item_help};
 
 } // namespace ace

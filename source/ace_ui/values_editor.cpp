@@ -13,6 +13,7 @@
 #include "lib/text/txt_format.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window_text.h"
+#include "source/ace_out/ace_help_topics.h"
 #include "source/ace_ui/ill_list_dialog.h"
 #include "source/ace_ui/ill_notice.h"
 #include "source/illustration/ilx_format.h"
@@ -176,9 +177,10 @@ void ill_values_keybar() {
 
 void ill_values_help() {
     if (g_cur_form == &g_values_grid_form) {
-        help::help_show_default("values2", "Entering Values");
+        help::help_show_default(ace::topic::kValues2, "Entering Values");
     } else {
-        help::help_show(g_help_file, "values1", "Entering Basic Information", g_cur_field);
+        help::help_show(g_help_file, ace::topic::kValues1, "Entering Basic Information",
+                        g_cur_field);
     }
 }
 
@@ -465,8 +467,8 @@ void edit_keybar() {
 ListAction ill_edit_list_keys(void* list, int index) {
     g_last_key = kbd_get_key();
     if (g_last_key == KEY_F1) {
-        help::help_show_default("Selecting an Illustration to Edit",
-                                "Selecting an Illustration to Edit");
+        help::help_show_default(ace::topic::kSelectingIllustrationToEdit,
+                                ace::topic::kSelectingIllustrationToEdit);
         edit_header();
         edit_keybar();
         return LIST_HANDLED;

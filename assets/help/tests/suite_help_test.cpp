@@ -7,12 +7,29 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "lib/help/help_files.h"
 #include "lib/help/help_topics.h"
+#include "source/ace_out/ace_help_topics.h"
+#include "tsa_calc/tsax_help_topics.h"
+#include "tsa_print/tsaxprnt_help_topics.h"
 
 namespace help {
 namespace {
+
+// Every program's table.
+template <typename Topic, std::size_t A, std::size_t B, std::size_t C>
+std::vector<Topic> gather(const Topic (&a)[A], const Topic (&b)[B], const Topic (&c)[C]) {
+    std::vector<Topic> all(std::begin(a), std::end(a));
+    all.insert(all.end(), std::begin(b), std::end(b));
+    all.insert(all.end(), std::begin(c), std::end(c));
+    return all;
+}
+const std::vector<AskedTopic> kAskedTopics =
+    gather(ace::kHelpTopics, tsaxprnt::kHelpTopics, tsax::kHelpTopics);
+const std::vector<FormTopic> kFormTopics =
+    gather(ace::kFormHelpTopics, tsaxprnt::kFormHelpTopics, tsax::kFormHelpTopics);
 
 std::string suite_path(std::string_view file) {
     const char* dir = std::getenv("QRV_SUITE_DIR");
