@@ -166,7 +166,7 @@ std::optional<std::uint32_t> help_find_chained(std::string_view name, HelpSource
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> help_find_in_file(std::string_view name, HelpSource& file) {
+std::optional<std::uint32_t> help_find_topic(std::string_view name, HelpSource& file) {
     const auto header = help_read_header(file);
     if (!header) {
         return std::nullopt;

@@ -50,6 +50,6 @@ std::optional<std::uint32_t> help_find_hashed(std::string_view name, const HelpH
 std::optional<std::uint32_t> help_find_chained(std::string_view name, HelpSource& file);
 
 // Either layout: the offset of the topic record, or nullopt. An empty name is never found.
-std::optional<std::uint32_t> help_find_in_file(std::string_view name, HelpSource& file);
+std::optional<std::uint32_t> help_find_topic(std::string_view name, HelpSource& file);
 
 } // namespace help

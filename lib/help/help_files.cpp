@@ -53,7 +53,7 @@ HelpLoadResult HelpFileList::help_load_topic(std::string_view name, HelpMemory& 
                                              const HelpReleaseFn& release) {
     HelpLoadResult result;
     each_file([&](HelpSource& file) {
-        const auto offset = help_find_in_file(name, file);
+        const auto offset = help_find_topic(name, file);
         if (!offset) {
             return false;
         }
@@ -65,7 +65,7 @@ HelpLoadResult HelpFileList::help_load_topic(std::string_view name, HelpMemory& 
 }
 
 bool HelpFileList::has_topic(std::string_view name) {
-    return each_file([&](HelpSource& file) { return help_find_in_file(name, file).has_value(); });
+    return each_file([&](HelpSource& file) { return help_find_topic(name, file).has_value(); });
 }
 
 } // namespace help

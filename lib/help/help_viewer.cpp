@@ -161,7 +161,7 @@ public:
         levels_.push_back(std::move(first));
         qrv::vid_clear_screen(colours_.normal);
         draw_frame(0);
-        browse_loop(anchor);
+        help_browse_loop(anchor);
         levels_.clear();
         return kBrowseDone;
     }
@@ -181,12 +181,12 @@ private:
     }
 
     HelpLoadResult load(const std::string& name) {
-        return files_.help_load_topic(name, memory_, [this] { return drop_cached(); });
+        return files_.help_load_topic(name, memory_, [this] { return help_drop_cached(); });
     }
 
     // Releases the text of the most recently opened level that still holds one; the browser's
     // captured text cannot be read again and is never released.
-    bool drop_cached() {
+    bool help_drop_cached() {
         for (std::size_t i = levels_.size(); i-- > 0;) {
             Level& l = levels_[i];
             if (!l.topic || l.topic->released() || (browse_ && i == 0)) {
@@ -206,7 +206,7 @@ private:
         help_draw_frame(l.rect, style(index), title, colours_);
     }
 
-    void draw_text() {
+    void help_draw_text() {
         Level& l = current();
         help_draw_window(*l.topic, l.rect, style(level()), colours_);
         clamp_selection();
@@ -238,14 +238,14 @@ private:
 
     // Moves the text by n lines; the selection stays on its link while that is visible, else
     // goes to the nearest visible one.
-    void scroll(long n) {
+    void help_scroll(long n) {
         HelpTopic& t = *current().topic;
         std::optional<std::uint32_t> selected;
         if (!t.visible_links.empty()) {
             selected = t.visible_links[static_cast<std::size_t>(t.selected_link)].text_offset;
         }
         t.top_line = static_cast<std::uint32_t>(static_cast<long>(t.top_line) + n);
-        draw_text();
+        help_draw_text();
         if (!selected || t.visible_links.empty()) {
             return;
         }
@@ -258,7 +258,7 @@ private:
         t.selected_link = n > 0 ? 0 : static_cast<int>(t.visible_links.size()) - 1;
     }
 
-    void browse_loop(int anchor) {
+    void help_browse_loop(int anchor) {
         HelpTopic& t = *current().topic;
         const long v = current().rect.rows();
         t.top_line = anchor >= 0 ? t.help_link_line(anchor) : 0;
@@ -268,7 +268,7 @@ private:
             t.top_line = static_cast<std::uint32_t>(std::max(n_lines - v, 0L));
         }
         key_lines();
-        draw_text();
+        help_draw_text();
         for (;;) {
             HelpTopic& topic = *current().topic;
             const long rows = current().rect.rows();
@@ -302,14 +302,14 @@ private:
                     qrv::err_beep();
                     break;
                 }
-                zoom(false);
-                if (follow_link()) {
+                help_zoom(false);
+                if (help_follow_link()) {
                     return; // this level was dropped for want of memory
                 }
                 break;
             case qrv::KEY_ESC:
                 if (zoomed_) {
-                    zoom(false);
+                    help_zoom(false);
                     break;
                 }
                 return;
@@ -317,7 +317,7 @@ private:
                 if (level() == 0) {
                     help_beep_edge();
                 } else {
-                    zoom(!zoomed_);
+                    help_zoom(!zoomed_);
                 }
                 break;
             case qrv::KEY_HOME:
@@ -329,7 +329,7 @@ private:
                     const long step = key == qrv::KEY_HOME ? top
                                       : key == qrv::KEY_UP ? 1
                                                            : std::min(rows, top);
-                    scroll(-step);
+                    help_scroll(-step);
                 }
                 break;
             case qrv::KEY_END:
@@ -342,7 +342,7 @@ private:
                     const long step = key == qrv::KEY_END    ? last - top
                                       : key == qrv::KEY_DOWN ? 1
                                                              : std::min(rows, last - top);
-                    scroll(step);
+                    help_scroll(step);
                 }
                 break;
             default:
@@ -352,7 +352,7 @@ private:
         }
     }
 
-    void zoom(bool on) {
+    void help_zoom(bool on) {
         if (on == zoomed_ || level() == 0) {
             return;
         }
@@ -372,12 +372,12 @@ private:
             zoomed_ = false;
             l.rect = saved_rect_;
         }
-        draw_text();
+        help_draw_text();
         key_lines();
     }
 
     // Returns true when the current level had to be dropped (its text could not be reloaded).
-    bool follow_link() {
+    bool help_follow_link() {
         HelpTopic& t = *current().topic;
         const std::string name = t.help_link_text(
             t.visible_links[static_cast<std::size_t>(t.selected_link)].text_offset);
@@ -414,8 +414,8 @@ private:
                       level() == 0 ? 0xBF : 0xB4);
         levels_.push_back(std::move(child));
         draw_frame(level());
-        browse_loop(-1);
-        const bool dropped = close_window();
+        help_browse_loop(-1);
+        const bool dropped = help_close_window();
         if (!dropped) {
             key_lines();
         }
@@ -440,13 +440,13 @@ private:
         l.topic = std::move(again.topic);
         l.topic->top_line = l.top_line;
         l.topic->selected_link = l.selected;
-        draw_text();
+        help_draw_text();
         return true;
     }
 
     // Clears the level, frame included, frees it and shows the parent again. Returns true when
     // the parent could not be reloaded and has to close as well.
-    bool close_window() {
+    bool help_close_window() {
         {
             const HelpRect r = current().rect;
             help_clear_area(r.top - 2, r.left - 2, r.bottom + 1, r.right + 2, colours_.normal);
@@ -457,7 +457,7 @@ private:
         if (parent.topic->released()) {
             return !restore(parent);
         }
-        draw_text();
+        help_draw_text();
         return false;
     }
 

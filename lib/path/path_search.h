@@ -15,6 +15,9 @@
 
 namespace qrv {
 
+// A search template: a NUL-terminated string of location letters, tried left to right.
+using SearchTemplate = const char*;
+
 // The directory of the running program ("C:\DIR\", upper case, ending with a backslash) and the
 // drive flags computed from it: bit 0 started from a floppy, bit 1 from a hard disk, bits 3-7
 // the first usable drive from C: on. Start-up sets both.
@@ -50,18 +53,18 @@ int32_t path_free_space(int drive);
 // Looks for file along the template. Returns 1 when found: out is then the full path of the
 // directory, ending with a backslash. On failure out holds the last directory a letter tested
 // (or its previous content when no letter wrote to it).
-int path_search(std::string& out, const std::string& file, const char* what, const char* tmpl,
+int path_search(std::string& out, const std::string& file, const char* what, SearchTemplate tmpl,
                 const char* current);
 
 // path_search from the template's letter at index letter; on success letter is the index of the
 // letter that found the file.
-int path_search_from(std::string& out, const std::string& file, const char* what, const char* tmpl,
-                     const char* current, size_t& letter);
+int path_search_from(std::string& out, const std::string& file, const char* what,
+                     SearchTemplate tmpl, const char* current, size_t& letter);
 
 // The older search of the biography editor: only W (the current directory, whatever the start
 // drive), C ("?:\VORAND" on the program's drive when that is C: or later, else C:\VORAND when it
 // exists and is writable), Q and E; every other letter is skipped and nobody is asked.
-int path_search_restricted(std::string& out, const std::string& file, const char* tmpl);
+int path_search_restricted(std::string& out, const std::string& file, SearchTemplate tmpl);
 
 // The prompt of the U letter: called in the open prompt window with what is sought and the
 // current directory.

@@ -59,7 +59,7 @@ See [[Setup]].
 )";
 
 std::string first_line(HelpSource& file, std::string_view name) {
-    const auto offset = help_find_in_file(name, file);
+    const auto offset = help_find_topic(name, file);
     if (!offset) {
         return "<not found>";
     }
@@ -184,13 +184,13 @@ TEST(HelpFind, EmptyNameIsNeverFound) {
     // Empty hashed slots hold zeros, and a chained entry may have an empty name line; neither
     // may answer a request for an empty topic name.
     MemorySource hashed(helpc::write_hashed(compile(kSource), 31));
-    EXPECT_FALSE(help_find_in_file("", hashed));
+    EXPECT_FALSE(help_find_topic("", hashed));
     Bytes chained;
     chained.u32(0).text("\n");
     const auto x_record = record("x");
     chained.data.insert(chained.data.end(), x_record.data.begin(), x_record.data.end());
     MemorySource file(chained.data);
-    EXPECT_FALSE(help_find_in_file("", file));
+    EXPECT_FALSE(help_find_topic("", file));
 }
 
 // Files the compiler never writes: each must give "not found" quickly, never read out of bounds.
@@ -268,7 +268,7 @@ TEST(HelpFind, DamagedDirectoriesGiveNotFound) {
     }
     for (const Case& c : cases) {
         MemorySource file(c.file.data);
-        EXPECT_FALSE(help_find_in_file(c.name, file)) << c.label;
+        EXPECT_FALSE(help_find_topic(c.name, file)) << c.label;
     }
 }
 
@@ -277,8 +277,8 @@ TEST(HelpFind, ChainedLoopOfEntriesEnds) {
     Bytes b;
     b.u32(8).text("A\n").u16(3).u32(16).text("B\n").u16(3).u32(8).text("D\n").u16(3);
     MemorySource file(b.data);
-    EXPECT_FALSE(help_find_in_file("C", file));
-    EXPECT_TRUE(help_find_in_file("B", file));
+    EXPECT_FALSE(help_find_topic("C", file));
+    EXPECT_TRUE(help_find_topic("B", file));
 }
 
 TEST(HelpFind, RecordsPastTheEndOrCutShortAreNotLoaded) {

@@ -35,7 +35,7 @@ void check_topic(const help::HelpTopic& topic) {
 }
 
 void try_name(help::HelpSource& file, const std::string& name) {
-    const auto offset = help::help_find_in_file(name, file);
+    const auto offset = help::help_find_topic(name, file);
     if (!offset) {
         return;
     }
