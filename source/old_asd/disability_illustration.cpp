@@ -7,10 +7,6 @@
 
 namespace qrv {
 
-namespace {
-constexpr std::size_t kOldHeaderSize = 11;
-}
-
 std::string DisabilityIllustration::text(std::size_t at, std::size_t width) const {
     std::string s;
     for (std::size_t i = 0; i < width - 1 && bytes[at + i] != 0; ++i) {
@@ -71,14 +67,18 @@ OldBlockRead ill_read_old_asd_block(std::span<const std::uint8_t> file, std::str
                                     std::span<std::uint8_t> target, std::size_t& read) {
     read = 0;
     std::size_t pos = 0;
-    while (file.size() - pos >= kOldHeaderSize) {
-        const std::int32_t length = get_i32(file, pos + 7);
+    while (file.size() - pos >= OldAsdBlockHeader::kSize) {
+        ByteReader r(file, pos);
+        OldAsdBlockHeader header;
+        r.bytes(header.Name);
+        header.BodyLength = r.i32();
         bool match = true;
-        for (std::size_t i = 0; i < 7; ++i) {
+        for (std::size_t i = 0; i < header.Name.size(); ++i) {
             const std::uint8_t want = i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0;
-            match = match && file[pos + i] == want;
+            match = match && header.Name[i] == want;
         }
-        pos += kOldHeaderSize;
+        pos += OldAsdBlockHeader::kSize;
+        const std::int32_t length = header.BodyLength;
         if (length < 0 || static_cast<std::size_t>(length) > file.size() - pos) {
             return OldBlockRead::Damaged;
         }

@@ -66,6 +66,13 @@ private:
 // An 11-byte-header block file held in memory.
 enum class OldBlockRead { Read, Absent, Damaged };
 
+// The 11 bytes in front of each block: its 7-byte name (not terminated) and the body's length.
+struct OldAsdBlockHeader {
+    static constexpr std::size_t kSize = 11;
+    std::array<std::uint8_t, 7> Name{};
+    std::int32_t BodyLength = 0;
+};
+
 // Searches the whole file (from its start) for the block; when found, zeroes
 // min(capacity, body length) bytes of `target` and reads that many. `read` gets the count.
 OldBlockRead ill_read_old_asd_block(std::span<const std::uint8_t> file, std::string_view name,
