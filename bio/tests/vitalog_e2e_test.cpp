@@ -136,7 +136,7 @@ int beep_count(const std::string& log) {
 
 TEST_F(VitalogRun, FirstSaveCreatesTheLibraryAndRemembersIt) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_file(drive / "AGENTBIO.DAT", "");
     const std::string keys = "snap:start \"Pat Agent\" Tab \"CLU, ChFC\" Tab "
@@ -175,7 +175,7 @@ TEST_F(VitalogRun, FirstSaveCreatesTheLibraryAndRemembersIt) {
 
 TEST_F(VitalogRun, LongTextIsStoredWithTheLinesTheFieldShowed) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_file(drive / "AGENTBIO.DAT", "");
     const std::string detail = "For more than twenty years I have helped families and business "
@@ -226,7 +226,7 @@ TEST_F(VitalogRun, LongTextIsStoredWithTheLinesTheFieldShowed) {
 
 TEST_F(VitalogRun, PagesMoveUpOverBlankOnesWhenSaved) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_file(drive / "AGENTBIO.DAT", "");
     // Name and designations left empty (the name comes from nowhere: there is none), detail only
@@ -243,7 +243,7 @@ TEST_F(VitalogRun, PagesMoveUpOverBlankOnesWhenSaved) {
 
 TEST_F(VitalogRun, LoadedDetailsFollowTheirHeadingsAndTheNameComesFromTheRecord) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // A library whose only page is the education page, an empty name, and other members.
     const std::string old_text = "\xAE x\r\n\xAF F\r\n\r\n~\xAF F\r\nCLU\r\n~\xAF F\r\n"
@@ -272,7 +272,7 @@ TEST_F(VitalogRun, LoadedDetailsFollowTheirHeadingsAndTheNameComesFromTheRecord)
 
 TEST_F(VitalogRun, CgaEditingStoresBothLayouts) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_file(drive / "AGENTBIO.DAT", "");
     ASSERT_EQ(run("\"Pat Agent\" Tab Tab \"Licensed since 1990.\" snap:cga Esc\n", "cga"), 0);
@@ -296,7 +296,7 @@ TEST_F(VitalogRun, CgaEditingStoresBothLayouts) {
 
 TEST_F(VitalogRun, ErrorBoxesEndWithCodeThreeAndLeaveTheLibraryAlone) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // A missing font.
     fs::rename(drive / "ROMABV18.GFT", drive / "ROMABV18.OLD");
@@ -315,7 +315,7 @@ TEST_F(VitalogRun, ErrorBoxesEndWithCodeThreeAndLeaveTheLibraryAlone) {
 
 TEST_F(VitalogRun, DamagedFilesGiveTheirOwnBoxes) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // A damaged help picture: its box, then editing goes on and saves; the box still makes the
     // run end with code 3.
@@ -336,7 +336,7 @@ TEST_F(VitalogRun, DamagedFilesGiveTheirOwnBoxes) {
 
 TEST_F(VitalogRun, MissingHelpPictureIsReportedAndEditingGoesOn) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::remove(drive / "BIOVHELP.PCX");
     // Saved, but the error box makes the exit code 3.
@@ -350,7 +350,7 @@ TEST_F(VitalogRun, MissingHelpPictureIsReportedAndEditingGoesOn) {
 
 TEST_F(VitalogRun, HelpPagesAndFieldLimits) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_file(drive / "AGENTBIO.DAT", "");
     // Help: PgUp on the first screen beeps, two PgDn reach the last screen, a third beeps.
@@ -368,7 +368,7 @@ TEST_F(VitalogRun, HelpPagesAndFieldLimits) {
 
 TEST_F(VitalogRun, SectionAndPageKeysGoWhereTheyShouldAndBeepAtTheEnds) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_file(drive / "AGENTBIO.DAT", "");
     // Refused: Tab on the detail, Shift-Tab on the name, PgUp on page 1, Shift-Tab on page 2,
@@ -388,7 +388,7 @@ TEST_F(VitalogRun, SectionAndPageKeysGoWhereTheyShouldAndBeepAtTheEnds) {
 
 TEST_F(VitalogRun, AFileThatCannotBeCreatedIsReported) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_file(drive / "AGENTBIO.DAT", "");
     fs::create_directory(drive / "AGENTBIO.TXT");
@@ -400,7 +400,7 @@ TEST_F(VitalogRun, AFileThatCannotBeCreatedIsReported) {
 
 TEST_F(VitalogRun, CgaHelpShowsEighteenLinesAScreen) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // 69 lines: screens from lines 0, 18, 36 and 54; a fourth PgDn beeps.
     ASSERT_EQ(run("F1 snap:help1 PgDn PgDn PgDn snap:help4 PgDn Esc snap:back Esc\n", "CGA"), 0);

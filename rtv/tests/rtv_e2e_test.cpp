@@ -152,7 +152,7 @@ const Rgb kYellow{255, 255, 85};
 
 TEST_F(RtvRun, WithoutACaseNothingIsShownAndTheZeroRecordIsSaved) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     install_stub();
     EXPECT_EQ(run(""), 0);
@@ -169,7 +169,7 @@ TEST_F(RtvRun, WithoutACaseNothingIsShownAndTheZeroRecordIsSaved) {
 
 TEST_F(RtvRun, ANewTaxRateIsWrittenBackAndNothingElseChanges) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const std::size_t at = make_case(kSummaryOnly);
     const std::string before = read_file(data_file());
@@ -202,7 +202,7 @@ TEST_F(RtvRun, ANewTaxRateIsWrittenBackAndNothingElseChanges) {
 
 TEST_F(RtvRun, EveryFigureOnTheSlideFollowsTheRate) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     make_case(kSummaryOnly);
     // Tab and Enter take the value and edit again; a third digit is refused with the beep; Esc
@@ -220,7 +220,7 @@ TEST_F(RtvRun, EveryFigureOnTheSlideFollowsTheRate) {
 
 TEST_F(RtvRun, AllTwelveSlidesInOrder) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     make_case(kAllSlides);
     // F2 ends each slide at its first wait; the snapshot is taken at that wait.
@@ -251,7 +251,7 @@ TEST_F(RtvRun, AllTwelveSlidesInOrder) {
 
 TEST_F(RtvRun, TheMoneySlideStepByStepAndBackAgain) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     make_case((1u << 3) | (1u << 4));
     // Slide "MONEY": the first key wait, then the line "25 Have died" with its mark; PgUp from
@@ -269,7 +269,7 @@ TEST_F(RtvRun, TheMoneySlideStepByStepAndBackAgain) {
 
 TEST_F(RtvRun, CgaWhenAsked) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const std::size_t at = make_case(kSummaryOnly | (1u << 1));
     struct Case {
@@ -300,7 +300,7 @@ TEST_F(RtvRun, CgaWhenAsked) {
 
 TEST_F(RtvRun, WithoutAGraphicsDisplayTheCaseIsStillSavedAndHandedOn) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     make_case(kSummaryOnly);
     const std::string before = read_file(data_file());
@@ -320,7 +320,7 @@ TEST_F(RtvRun, WithoutAGraphicsDisplayTheCaseIsStillSavedAndHandedOn) {
 
 TEST_F(RtvRun, LcdInvertsTheCgaPicturesAndColours) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     make_case(kSummaryOnly | (1u << 1));
     const std::string keys = "snap:cover Enter snap:summary Esc\n";
@@ -358,7 +358,7 @@ TEST_F(RtvRun, LcdInvertsTheCgaPicturesAndColours) {
 
 TEST_F(RtvRun, AFatalErrorShowsItsBoxAndChainsWithoutSaving) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     make_case(kSummaryOnly);
     fs::remove(drive / "RTV_VGA.GXL");
@@ -374,7 +374,7 @@ TEST_F(RtvRun, AFatalErrorShowsItsBoxAndChainsWithoutSaving) {
 
 TEST_F(RtvRun, MissingNextProgramEndsWithCode0) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     make_case(kSummaryOnly);
     EXPECT_EQ(run("Esc\n"), 0);

@@ -144,7 +144,7 @@ const char* const kPrintToFile = "#15 \"C:\\\\OUT.PRN\" Enter ";
 
 TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver();
     // The show: the amount 3000 and the rate 8.5 typed on slide 15, then P on the closing slide.
@@ -216,7 +216,7 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
 
 TEST_F(ChainRun, EscInThePrintedPresentationGoesBackToTheShowUnlessTheCalculatorCameBetween) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver();
     // P on the title slide; Esc in the printed presentation starts the show again (its /EXEC=).

@@ -67,7 +67,7 @@ const char* const kParticipant =
 
 TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
     if (!fs::exists(drive / "tsax")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const std::string keys = std::string(kFirstRun) + kParticipant +
                              "snap:results\n"
@@ -108,7 +108,7 @@ TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
 
 TEST_F(TsaxRun, HelpAndScreenOutput) {
     if (!fs::exists(drive / "tsax")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // F1 on the form, then the booklet on the screen (Ctrl-S) in the browser.
     EXPECT_EQ(run(std::string(kFirstRun) + "F1 snap:help Esc #19 snap:browse Esc Esc\n"), 0);
@@ -120,7 +120,7 @@ TEST_F(TsaxRun, HelpAndScreenOutput) {
 
 TEST_F(TsaxRun, FirstRunChooserInstallsEachSuppliedDriver) {
     if (!fs::exists(drive / "tsax")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     struct Case {
         const char* keys; // in the chooser
@@ -149,7 +149,7 @@ TEST_F(TsaxRun, FirstRunChooserInstallsEachSuppliedDriver) {
 
 TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
     if (!fs::exists(drive / "tsax")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::create_directories(drive / "DIR");
     {
@@ -168,14 +168,14 @@ TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
 
 TEST_F(TsaxRun, MissingExecProgramEndsWithCode2) {
     if (!fs::exists(drive / "tsax")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", "'/EXEC=C:\\NOWHERE\\X.EXE'"), 2);
 }
 
 TEST_F(TsaxRun, OverlongExecTargetIsRefusedWithAMessage) {
     if (!fs::exists(drive / "tsax")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const std::string target = "C:\\" + std::string(90, 'A') + ".EXE";
     EXPECT_EQ(run(std::string(kFirstRun) + "Esc snap:refused Enter\n", "'/EXEC=" + target + "'"),

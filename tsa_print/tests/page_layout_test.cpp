@@ -145,7 +145,7 @@ TEST_F(PlacementFixture, PageOffsetForNarrowPrinters) {
 
 TEST_F(PlacementFixture, SlotsOfOneSizeShareOneFont) {
     if (std::getenv("QRV_SUITE_DIR") == nullptr) {
-        GTEST_SKIP() << "no suite directory with fonts";
+        FAIL() << "no suite directory with fonts: build the suite";
     }
     printer(false, 480); // 72 dots per inch down
     lay_load_fonts({0, 0, 0}, {15, 15, 10});

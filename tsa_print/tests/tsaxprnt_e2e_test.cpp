@@ -190,7 +190,7 @@ const char* const kPrintToFile = "#15 \"C:\\\\OUT.PRN\" Enter\n";
 
 TEST_F(PrintRun, SixteenPagesOfPicturesAndTextThroughTheRecordingDriver) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(true);
     const std::string tsax_qrv = values_file(65, 38, 2000, 431227, 401034);
@@ -254,7 +254,7 @@ TEST_F(PrintRun, SixteenPagesOfPicturesAndTextThroughTheRecordingDriver) {
 
 TEST_F(PrintRun, BlackAndWhitePrinterGetsDotsOnly) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
@@ -271,7 +271,7 @@ TEST_F(PrintRun, BlackAndWhitePrinterGetsDotsOnly) {
 
 TEST_F(PrintRun, HelpExtrasAndTheCoverPageLines) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
@@ -312,7 +312,7 @@ TEST_F(PrintRun, HelpExtrasAndTheCoverPageLines) {
 
 TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
@@ -335,7 +335,7 @@ TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
 TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     if (!ready() || suite == nullptr) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
@@ -374,7 +374,7 @@ TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
 
 TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
@@ -402,7 +402,7 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
 TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "TEXT.QRD")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::copy(fs::path(suite) / "TEXT.QRD", drive / "TEXT.QRD");
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
@@ -437,7 +437,7 @@ TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "PSCOLOR.QRD")) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::copy(fs::path(suite) / "PSCOLOR.QRD", drive / "PSCOLOR.QRD");
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
@@ -468,7 +468,7 @@ TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
 
 TEST_F(PrintRun, MissingAndShortValuesFiles) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(false);
     // No TSAX.QRV on the first start: the box, then the new record's values (all zero).
@@ -497,7 +497,7 @@ TEST_F(PrintRun, MissingAndShortValuesFiles) {
 
 TEST_F(PrintRun, EscReturnsToTheProgramNamedByExec) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::create_directories(drive / "SHOW");
     write_file(drive / "SHOW" / "KDWTSA.EXE", "#!/bin/sh\necho \"$@\" > '" +
@@ -521,7 +521,7 @@ TEST_F(PrintRun, EscReturnsToTheProgramNamedByExec) {
 
 TEST_F(PrintRun, F2StartsTheCalculatorWithTheWayBackAndF5TheShowWithout) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     for (const char* name : {"TSAX.EXE", "KDWTSA.EXE"}) {
         write_file(drive / name, std::string("#!/bin/sh\necho \"") + name + " $@\" > '" +

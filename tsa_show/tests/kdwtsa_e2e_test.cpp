@@ -97,7 +97,7 @@ struct KdwtsaRun : ::testing::Test {
 
 TEST_F(KdwtsaRun, FirstRunWritesTheDefaultValues) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     EXPECT_EQ(run("snap:title Esc\n"), 0);
     EXPECT_EQ(values(), bytes_of(DefaultPlanValues()));
@@ -109,7 +109,7 @@ TEST_F(KdwtsaRun, FirstRunWritesTheDefaultValues) {
 
 TEST_F(KdwtsaRun, CostOfWaitingTypedOnTheSlideIsSavedAndShown) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // The rate typed as 8.5, then PgDn to slide 16, End to 17, Esc.
     EXPECT_EQ(run(std::string(kToCostOfWaiting) +
@@ -141,7 +141,7 @@ TEST_F(KdwtsaRun, CostOfWaitingTypedOnTheSlideIsSavedAndShown) {
 
 TEST_F(KdwtsaRun, PrintKeyHandsOverWithTheValuesSavedAndTheShowsPath) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     stub(drive / "WORK" / "TSAXPRNT.EXE");
     // Change the amount on slide 15, go to the closing slide and press P there.
@@ -159,7 +159,7 @@ TEST_F(KdwtsaRun, PrintKeyHandsOverWithTheValuesSavedAndTheShowsPath) {
 
 TEST_F(KdwtsaRun, CalculatorKeyOnTheTitleSlide) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     stub(drive / "WORK" / "tsax.exe");
     EXPECT_EQ(run("\"E\"\n"), 0);
@@ -169,7 +169,7 @@ TEST_F(KdwtsaRun, CalculatorKeyOnTheTitleSlide) {
 
 TEST_F(KdwtsaRun, MissingProgramsLeaveTheTitleSlideAsItWas) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     EXPECT_EQ(run("snap:one \"P\" snap:two \"e\" snap:three Esc\n"), 0);
     EXPECT_TRUE(read_file(snaps / "one.png") == read_file(snaps / "two.png")) << "one two";
@@ -179,7 +179,7 @@ TEST_F(KdwtsaRun, MissingProgramsLeaveTheTitleSlideAsItWas) {
 
 TEST_F(KdwtsaRun, TitleKeysJumpIntoTheShow) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // D shows slide 6; PgUp from there goes to slide 5 (three steps), whose first step is shown.
     EXPECT_EQ(run("\"D\" snap:six PgUp snap:five Esc\n"), 0);
@@ -198,7 +198,7 @@ TEST_F(KdwtsaRun, TitleKeysJumpIntoTheShow) {
 
 TEST_F(KdwtsaRun, ExecSwitchStartsTheProgramWithItsArguments) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::create_directories(drive / "DIR");
     stub(drive / "DIR" / "PROG.EXE");
@@ -215,7 +215,7 @@ TEST_F(KdwtsaRun, ExecSwitchStartsTheProgramWithItsArguments) {
 
 TEST_F(KdwtsaRun, WithoutVgaNothingIsShownAndTheValuesAreSaved) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // No key is read at all (an empty script would end with 97).
     EXPECT_EQ(run("", "", "QRV_ADAPTER=none"), 0);
@@ -224,7 +224,7 @@ TEST_F(KdwtsaRun, WithoutVgaNothingIsShownAndTheValuesAreSaved) {
 
 TEST_F(KdwtsaRun, MissingLibraryShowsItsErrorBoxAndSavesTheValues) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::remove(drive / "SUITE" / "KDWTSA.GXL");
     EXPECT_EQ(run("snap:box Enter\n"), 0);
@@ -235,7 +235,7 @@ TEST_F(KdwtsaRun, MissingLibraryShowsItsErrorBoxAndSavesTheValues) {
 
 TEST_F(KdwtsaRun, TolverDirectoryIsSearchedForTheLibrary) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::create_directories(drive / "PICS");
     fs::rename(drive / "SUITE" / "KDWTSA.GXL", drive / "PICS" / "KDWTSA.GXL");
@@ -245,7 +245,7 @@ TEST_F(KdwtsaRun, TolverDirectoryIsSearchedForTheLibrary) {
 
 TEST_F(KdwtsaRun, NoExtendedMemoryDrawsEverySlidePlainly) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Without EMS and XMS the backdrop is not held: every slide is drawn over colour 1, the
     // pictures through the overlay path; the show still runs to its end.

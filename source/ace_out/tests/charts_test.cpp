@@ -160,7 +160,7 @@ struct GraphPage : testing::ReportBench {
     qrv::printers::RecordingEngine* recorder = nullptr;
     void SetUp() override {
         if (!testing::load_demo_case()) {
-            GTEST_SKIP() << "the demo case is not there";
+            FAIL() << "the demo case is not there: build the suite";
         }
         g_case.CoverType = COVER_NONE;
         g_case.PageNumbers = 1;
@@ -366,7 +366,7 @@ TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     const std::string suite_dir = suite != nullptr ? suite : "build/suite";
     if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
-        GTEST_SKIP() << "the pictures are not there";
+        FAIL() << "the pictures are not there: build the suite";
     }
     const qrv::fixtures::MappedDrive drive('S', suite_dir);
     gph_remember_picture_dir("S:\\");
@@ -386,7 +386,7 @@ TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     const std::string suite_dir = suite != nullptr ? suite : "build/suite";
     if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
-        GTEST_SKIP() << "the pictures are not there";
+        FAIL() << "the pictures are not there: build the suite";
     }
     const qrv::fixtures::MappedDrive drive('S', suite_dir);
     gph_remember_picture_dir("S:\\");

@@ -106,7 +106,7 @@ TEST(GphPicture, CoverCaptionStandsClear) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     const std::string path = std::string(suite != nullptr ? suite : "build/suite") + "/KDW_QT.GPH";
     if (!std::filesystem::exists(path)) {
-        GTEST_SKIP() << "the pictures are not there";
+        FAIL() << "the pictures are not there: build the suite";
     }
     int err = 0;
     GifFileType* g = DGifOpenFileName(path.c_str(), &err);

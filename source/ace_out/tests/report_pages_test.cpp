@@ -20,7 +20,7 @@ using testing::matches_golden;
 struct ReportPages : testing::ReportBench {
     void SetUp() override {
         if (!load_demo_case()) {
-            GTEST_SKIP() << "the demo case is not there";
+            FAIL() << "the demo case is not there: build the suite";
         }
         g_case.CoverType = COVER_NONE;
         g_case.PageNumbers = 1;

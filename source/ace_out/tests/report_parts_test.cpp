@@ -51,7 +51,7 @@ TEST(ColumnTable, FreeWidthIsSpreadOverTheGaps) {
 struct LedgerRows : testing::ReportBench {
     void SetUp() override {
         if (!testing::load_demo_case()) {
-            GTEST_SKIP() << "the demo case is not there";
+            FAIL() << "the demo case is not there: build the suite";
         }
         g_case.CoverType = COVER_NONE;
         g_case.PageNumbers = 1;
@@ -288,7 +288,7 @@ struct OneRun : testing::ReportBench {};
 
 TEST_F(OneRun, TheConfiguredDestinationIsPutBack) {
     if (!testing::load_demo_case()) {
-        GTEST_SKIP() << "the demo case is not there";
+        FAIL() << "the demo case is not there: build the suite";
     }
     g_case.PrintedPages = PAGE_DILEMMA;
     qrv::config_set_text(qrv::g_config.output_name, "C:\\REPORT.TXT");

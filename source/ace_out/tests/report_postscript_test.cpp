@@ -36,7 +36,7 @@ struct PostScriptReport : testing::ReportBench {
             GTEST_SKIP() << "Ghostscript (gs) is not on the PATH";
         }
         if (!testing::load_demo_case()) {
-            GTEST_SKIP() << "the demo case is not there";
+            FAIL() << "the demo case is not there: build the suite";
         }
         const auto image = qrv::test::suite_file("PSCOLOR.QRD");
         ASSERT_FALSE(image.empty()) << "the PostScript driver was not generated";
@@ -80,7 +80,7 @@ TEST_F(PostScriptReport, EveryPageStartsAtNormalPitch) {
     const char* suite = std::getenv("QRV_SUITE_DIR");
     const std::string suite_dir = suite != nullptr ? suite : "build/suite";
     if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
-        GTEST_SKIP() << "the pictures are not there";
+        FAIL() << "the pictures are not there: build the suite";
     }
     const qrv::fixtures::MappedDrive drive('S', suite_dir);
     gph_remember_picture_dir("S:\\");

@@ -98,7 +98,7 @@ const char* const kDemo = "P C:\\DEMO\\DEMO.ILX none";
 
 TEST_F(AceRun, SetupFormShowsTheDemoCaseAndKeepsWhatIsTyped) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Executive's name, personal bracket 40, business name, bracket 30, all three policies,
     // premiums and taxes, retirement at 65.
@@ -137,7 +137,7 @@ TEST_F(AceRun, SetupFormShowsTheDemoCaseAndKeepsWhatIsTyped) {
 
 TEST_F(AceRun, F3LoadsAnotherLifeIllustrationAndResetsNamesAndBrackets) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // A changed name and brackets, then F3: the list opens on the newest file of the life
     // illustration's directory; Enter loads it.
@@ -162,7 +162,7 @@ TEST_F(AceRun, F3LoadsAnotherLifeIllustrationAndResetsNamesAndBrackets) {
 
 TEST_F(AceRun, F4ListsTheDisabilityIllustrationsAndEscKeepsTheCase) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const std::string keys = std::string(kFirstRun) + "F4 snap:list Esc snap:back Esc\n";
     EXPECT_EQ(run(keys, kDemo), 0);
@@ -178,7 +178,7 @@ TEST_F(AceRun, F4ListsTheDisabilityIllustrationsAndEscKeepsTheCase) {
 
 TEST_F(AceRun, TheValuesEditorOpensFromExtrasOverTheLifeDirectory) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Extras, "Enter/edit Life Policy Values" (third item on the Setup form), the list, Esc.
     const std::string keys =
@@ -205,7 +205,7 @@ std::vector<std::string> report_pages(const std::string& text) {
 
 TEST_F(AceRun, ReportGenerationPrintsTheTickedPagesToAFileForOneRun) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // PgDn to Report Generation, "Dilemma" ticked, Ctrl-O with a file name: the cover and the
     // page go to the file through the built-in driver; the destination stays the screen.
@@ -245,7 +245,7 @@ TEST_F(AceRun, ReportGenerationPrintsTheTickedPagesToAFileForOneRun) {
 
 TEST_F(AceRun, EveryPageThroughAnInstalledDotMatrixDriver) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // First run: the display type, the first printer of the list (24-pin ESC/P), its quality.
     // All twelve pages, Ctrl-O to a file: the graphs and pictures go as bit images.
@@ -274,7 +274,7 @@ TEST_F(AceRun, EveryPageThroughAnInstalledDotMatrixDriver) {
 
 TEST_F(AceRun, F1ShowsTheTopicOfTheCurrentForm) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const std::string keys =
         std::string(kFirstRun) + "F1 snap:setup Esc PgDn F1 snap:report Esc Esc\n";
@@ -289,7 +289,7 @@ TEST_F(AceRun, F1ShowsTheTopicOfTheCurrentForm) {
 
 TEST_F(AceRun, CtrlPPrintsToTheFirstPortOnceAndAltF10PrintsNothing) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const fs::path port = root / "lpt1.out";
     // Action Page ticked; Ctrl-P prints to LPT1; Alt-F10 (#241) runs a job that prints nothing.
@@ -312,7 +312,7 @@ TEST_F(AceRun, CtrlPPrintsToTheFirstPortOnceAndAltF10PrintsNothing) {
 
 TEST_F(AceRun, CtrlSShowsTheReportOnTheScreenOnce) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Dilemma ticked, then F8 would change the destination; Ctrl-S prints to the screen once.
     const std::string keys =
@@ -326,7 +326,7 @@ TEST_F(AceRun, CtrlSShowsTheReportOnTheScreenOnce) {
 
 TEST_F(AceRun, TheCoverPageFormIsAnExtraOfReportGenerationOnly) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // On Setup the third item is the values editor; on Report Generation it is the cover form.
     const std::string keys = std::string(kFirstRun) +
@@ -344,7 +344,7 @@ TEST_F(AceRun, TheCoverPageFormIsAnExtraOfReportGenerationOnly) {
 
 TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_stub(drive / "ACE.EXE", (root / "show.txt").string());
     // Extras, down to "Screen Show Setup" (the cover item is hidden on the Setup form), box 3
@@ -367,7 +367,7 @@ TEST_F(AceRun, ScreenShowSetupClearsOneBitAndF5StartsTheShow) {
 
 TEST_F(AceRun, WithoutTheScreenShowF5SaysSoAndReturnsToTheForm) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     const std::string keys =
         std::string(kFirstRun) + "F5 snap:box Enter snap:back \"Bo\" Enter Esc\n";
@@ -386,7 +386,7 @@ TEST_F(AceRun, WithoutTheScreenShowF5SaysSoAndReturnsToTheForm) {
 
 TEST_F(AceRun, TheProgramOfArgumentFiveGetsAtMostEightArguments) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     write_stub(drive / "BACK" / "BACK.EXE", (root / "back.txt").string());
     const std::string args =
@@ -397,7 +397,7 @@ TEST_F(AceRun, TheProgramOfArgumentFiveGetsAtMostEightArguments) {
 
 TEST_F(AceRun, ArgumentFiveInADirectoryThatIsNotThereEndsWithTwo) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", std::string(kDemo) + " x C:\\NOWHERE\\B.EXE"),
               2);
@@ -406,7 +406,7 @@ TEST_F(AceRun, ArgumentFiveInADirectoryThatIsNotThereEndsWithTwo) {
 
 TEST_F(AceRun, WithoutArgumentsTheHandOffFileIsImportedAndRenamed) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     fs::copy_file(drive / "DEMO" / "DEMO.ILX", drive / "C_AUTO_C.ILX");
     EXPECT_EQ(run(std::string(kFirstRun) + "snap:start Esc\n", ""), 0);
@@ -425,7 +425,7 @@ TEST_F(AceRun, WithoutArgumentsTheHandOffFileIsImportedAndRenamed) {
 
 TEST_F(AceRun, WithoutArgumentsTheNewestIllustrationOfTheDataDirectoryIsTaken) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Without a case yet, the newest illustration of the data directory is taken.
     fs::create_directories(drive / "VORAND");
@@ -437,7 +437,7 @@ TEST_F(AceRun, WithoutArgumentsTheNewestIllustrationOfTheDataDirectoryIsTaken) {
 
 TEST_F(AceRun, AHandOffTieLoadsTheLifeFileAndTheDisabilityFileAndNamesAFileThatLoadsAsNothing) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // The life and the disability hand-off of one illustration run share their time stamp; a
     // newer hand-off file is not an illustration at all.
@@ -469,7 +469,7 @@ TEST_F(AceRun, AHandOffTieLoadsTheLifeFileAndTheDisabilityFileAndNamesAFileThatL
 
 TEST_F(AceRun, TheSetupFiguresFollowAnIllustrationTheValuesEditorLoads) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Extras, the values editor, "Create New Policy Illustration": a client, one premium of
     // 5,000 filled down and no distributions; Esc, save it, then one of the two loads. The demo
@@ -504,7 +504,7 @@ TEST_F(AceRun, TheSetupFiguresFollowAnIllustrationTheValuesEditorLoads) {
 
 TEST_F(AceRun, YearsToIllustrateTakesItsDefaultAndRefusesMoreWithABeepAndAReason) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Enter down to "Total number of years to illustrate", 100, then Esc ends the program.
     const std::string keys = std::string(kFirstRun) +
@@ -530,7 +530,7 @@ TEST_F(AceRun, YearsToIllustrateTakesItsDefaultAndRefusesMoreWithABeepAndAReason
 
 TEST_F(AceRun, RetirementLateInTheIllustrationStillLeavesItsYears) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Retirement at 99: the field still takes the illustration's last year, and Esc keeps it.
     const std::string keys =
@@ -548,7 +548,7 @@ TEST_F(AceRun, RetirementLateInTheIllustrationStillLeavesItsYears) {
 
 TEST_F(AceRun, DeletingTheCasesOwnIllustrationNamesIt) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Extras, "Delete Illustration Files", every file marked, F10, then No.
     const std::string keys =
@@ -563,7 +563,7 @@ TEST_F(AceRun, DeletingTheCasesOwnIllustrationNamesIt) {
 
 TEST_F(AceRun, TheDriveMenuListsTheMappedDrivesAndADriveThatDoesNotAnswerIsReportedOnce) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // Without floppies mapped the menu holds C: alone.
     EXPECT_EQ(run(std::string(kFirstRun) + "F3 F2 snap:drives Esc Esc Esc Esc\n", kDemo), 0);
@@ -589,7 +589,7 @@ TEST_F(AceRun, TheDriveMenuListsTheMappedDrivesAndADriveThatDoesNotAnswerIsRepor
 
 TEST_F(AceRun, NoIllustrationFilesFoundShowsNoListOfTheDirectoryBefore) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // F3 lists C:\DEMO\; F2, drive C:, its root (no illustrations there).
     const std::string keys =
@@ -604,7 +604,7 @@ TEST_F(AceRun, NoIllustrationFilesFoundShowsNoListOfTheDirectoryBefore) {
 
 TEST_F(AceRun, LabelsAndTitlesKeepTheirTexts) {
     if (!ready()) {
-        GTEST_SKIP() << "the suite directory is not there";
+        FAIL() << "the suite directory is not there: build the suite";
     }
     // The values editor's basic form of the oldest file; then F8 on Report Generation.
     const std::string keys = std::string(kFirstRun) +
