@@ -57,6 +57,35 @@ TEST(FullDisk, AFailedSaveAtExitKeepsTheDataFileAndEndsWithCode3) {
     EXPECT_FALSE(fs::exists(data_dir / "DATA.BAK"));
 }
 
+TEST(FullDisk, TheShowKeepsTheOldValuesFileAndSaysSo) {
+    SuiteRun run("full_disk_show");
+    ASSERT_TRUE(run.copy_suite());
+    const fs::path work = run.drive() / "WORK"; // the current directory, where TSAX.QRV lives
+    dos_test::SmallDisk disk(64, work);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.why();
+    }
+    auto first = run.run(run.drive() / "kdwtsa", {}, "Esc\n", work);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const std::string before = read_file(work / "TSAX.QRV");
+    ASSERT_EQ(before.size(), 67u);
+
+    disk.fill();
+    auto full = run.run(run.drive() / "kdwtsa", {}, "Esc snap:box Enter\n", work);
+    EXPECT_EQ(full.exit_code, 3) << full.err;
+    EXPECT_NE(run.snap("box").find("Unable to save TSAX.QRV"), std::string::npos)
+        << run.snap("box");
+    EXPECT_EQ(read_file(work / "TSAX.QRV"), before) << "the values file was cut";
+
+    // No values file yet and no room for one: no 0-byte file, and no silent success.
+    fs::remove(work / "TSAX.QRV");
+    disk.fill();
+    auto fresh = run.run(run.drive() / "kdwtsa", {}, "Esc snap:box2 Enter\n", work);
+    EXPECT_EQ(fresh.exit_code, 3) << fresh.err;
+    EXPECT_NE(run.snap("box2").find("Unable to save TSAX.QRV"), std::string::npos);
+    EXPECT_FALSE(fs::exists(work / "TSAX.QRV"));
+}
+
 // Starts the programs at the same moment on one data directory, each with its own key script.
 std::vector<qrv::test_support::RunResult>
 run_together(SuiteRun& run, const std::vector<std::pair<std::string, std::string>>& programs,
