@@ -1,6 +1,8 @@
 #include "tsa_show/plan_values.h"
 
+#include "platform/dos/dos_atomic_write.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/dos_path.h"
 
 #include <cmath>
 #include <cstdio>
@@ -120,6 +122,10 @@ int SavePlanValuesTo(const std::string& dos_path, const PlanValues& v) {
 }
 
 int LoadPlanValues() {
+    // A save killed in the middle leaves its temporary beside the file: removed by its names.
+    if (const auto target = dos::host_target(kPlanValuesFile)) {
+        dos::remove_temp_leftovers(target->path + dos::kTempSuffix);
+    }
     return LoadPlanValuesFrom(kPlanValuesFile, g_planValues);
 }
 

@@ -1,6 +1,7 @@
 // The values file TSAX.QRV and the two calculations on its values.
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_drives.h"
 #include "tsa_show/plan_values.h"
 
@@ -208,6 +209,17 @@ TEST_F(FileFixture, ExistingFileIsReadAsItIsAndAfterwardsKeepsItsTail) {
     ASSERT_EQ(b.size(), 71u);
     EXPECT_EQ(b[39], 85);
     EXPECT_EQ(std::string(b.begin() + 67, b.end()), "TAIL");
+}
+
+TEST_F(FileFixture, AKilledSavesTemporaryIsRemovedAtStartByItsNamesOnly) {
+    dos::chdir("C:\\");
+    for (const char* name : {"TSAX.QRV.~tmp", "TSAX.QRV.~tmp7", "TSAX.QRV.~tmpX"}) {
+        std::ofstream(root / name) << "part of a file";
+    }
+    EXPECT_EQ(LoadPlanValues(), 1);
+    EXPECT_FALSE(fs::exists(root / "TSAX.QRV.~tmp"));
+    EXPECT_FALSE(fs::exists(root / "TSAX.QRV.~tmp7"));
+    EXPECT_TRUE(fs::exists(root / "TSAX.QRV.~tmpX"));
 }
 
 TEST_F(FileFixture, UnwritableFileSavesNothing) {
