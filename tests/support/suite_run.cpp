@@ -48,7 +48,8 @@ SuiteRun::SuiteRun(std::string_view prefix) : scratch_(prefix) {
     int copied = 0;
     for (const auto& e : fs::directory_iterator(suite)) {
         const fs::path name = e.path().filename();
-        if (pick && !pick(name)) {
+        // Without a choice, a copy as installed: no data directory of an earlier run.
+        if (pick ? !pick(name) : name == "VORAND") {
             continue;
         }
         fs::copy(e.path(), target / name,

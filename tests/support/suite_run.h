@@ -41,7 +41,8 @@ public:
     std::filesystem::path snaps() const { return root() / "snap"; }
 
     // Copies the built suite into `to` (default: the root of drive C:), the files `pick` accepts
-    // (their names relative to the suite directory; default all, folders included). Fails when
+    // (their names relative to the suite directory; default all, folders included, but the data
+    // directory VORAND an earlier run may have left). Fails when
     // the suite directory is missing or `pick` leaves nothing.
     ::testing::AssertionResult
     copy_suite(const std::filesystem::path& to = {},

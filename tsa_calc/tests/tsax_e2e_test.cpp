@@ -6,8 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
+#include "tests/support/suite_run.h"
 #include "tsa_calc/allowance_record.h"
 
 namespace tsax {
@@ -15,45 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qrv::test_support::read_file;
 
 struct TsaxRun : ::testing::Test {
-    fs::path root;
-    fs::path drive;
-    fs::path snaps;
-    TsaxRun() {
-        root = fs::temp_directory_path() /
-               ("tsax_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        drive = root / "c";
-        snaps = root / "snap";
-        fs::create_directories(drive);
-        fs::create_directories(snaps);
-        const char* suite = std::getenv("QRV_SUITE_DIR");
-        if (suite != nullptr) {
-            for (const auto& e : fs::directory_iterator(suite)) {
-                fs::copy(e.path(), drive / e.path().filename(),
-                         fs::copy_options::overwrite_existing);
-            }
-        }
-    }
-    ~TsaxRun() override { fs::remove_all(root); }
+    qrv::test_support::SuiteRun suite{"tsax_e2e"};
+    fs::path root = suite.root();
+    fs::path drive = suite.drive();
+    fs::path snaps = suite.snaps();
+    bool copied = static_cast<bool>(suite.copy_suite());
 
-    int run(const std::string& keys, const std::string& args = "") {
-        { std::ofstream(root / "keys.txt") << keys; }
-        const std::string command =
-            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() +
-            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' QRV_CLOCK=2026-03-02T10:00:00 ./tsax " + args;
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int run(const std::string& keys, const std::vector<std::string>& args = {}) {
+        return suite.run("./tsax", args, keys).exit_code;
     }
-    std::string snap(const std::string& name) { return read_file(snaps / (name + ".txt")); }
+    std::string snap(const std::string& name) { return suite.snap(name); }
 };
 
 // First run: the display type, the printer setup menu (left), then the form.
@@ -66,7 +41,7 @@ const char* const kParticipant =
     "\"50000\" Enter \"20000\" Enter \"10000\" Enter \"30000\" Enter Enter\n";
 
 TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
-    if (!fs::exists(drive / "tsax")) {
+    if (!copied || !fs::exists(drive / "tsax")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     const std::string keys = std::string(kFirstRun) + kParticipant +
@@ -107,7 +82,7 @@ TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
 }
 
 TEST_F(TsaxRun, HelpAndScreenOutput) {
-    if (!fs::exists(drive / "tsax")) {
+    if (!copied || !fs::exists(drive / "tsax")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     // F1 on the form, then the booklet on the screen (Ctrl-S) in the browser.
@@ -119,7 +94,7 @@ TEST_F(TsaxRun, HelpAndScreenOutput) {
 }
 
 TEST_F(TsaxRun, FirstRunChooserInstallsEachSuppliedDriver) {
-    if (!fs::exists(drive / "tsax")) {
+    if (!copied || !fs::exists(drive / "tsax")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     struct Case {
@@ -148,7 +123,7 @@ TEST_F(TsaxRun, FirstRunChooserInstallsEachSuppliedDriver) {
 }
 
 TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
-    if (!fs::exists(drive / "tsax")) {
+    if (!copied || !fs::exists(drive / "tsax")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     fs::create_directories(drive / "DIR");
@@ -158,28 +133,27 @@ TEST_F(TsaxRun, ChainsToTheExecProgramWithItsArguments) {
              << (root / "stub.out").string() << "'\n";
     }
     fs::permissions(drive / "DIR" / "PROG.EXE", fs::perms::owner_all);
-    EXPECT_EQ(
-        run(std::string(kFirstRun) + "Esc\n", "'/EXEC=C:\\DIR\\PROG.EXE' /EXEARGS=A /EXEARGS=B"),
-        0);
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n",
+                  {"/EXEC=C:\\DIR\\PROG.EXE", "/EXEARGS=A", "/EXEARGS=B"}),
+              0);
     const std::string out = read_file(root / "stub.out");
     EXPECT_NE(out.find("A B"), std::string::npos) << out;
     EXPECT_NE(out.find((drive / "DIR").string()), std::string::npos) << out;
 }
 
 TEST_F(TsaxRun, MissingExecProgramEndsWithCode2) {
-    if (!fs::exists(drive / "tsax")) {
+    if (!copied || !fs::exists(drive / "tsax")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
-    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", "'/EXEC=C:\\NOWHERE\\X.EXE'"), 2);
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", {"/EXEC=C:\\NOWHERE\\X.EXE"}), 2);
 }
 
 TEST_F(TsaxRun, OverlongExecTargetIsRefusedWithAMessage) {
-    if (!fs::exists(drive / "tsax")) {
+    if (!copied || !fs::exists(drive / "tsax")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     const std::string target = "C:\\" + std::string(90, 'A') + ".EXE";
-    EXPECT_EQ(run(std::string(kFirstRun) + "Esc snap:refused Enter\n", "'/EXEC=" + target + "'"),
-              2);
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc snap:refused Enter\n", {"/EXEC=" + target}), 2);
     EXPECT_NE(snap("refused").find("path too long"), std::string::npos) << snap("refused");
 }
 
