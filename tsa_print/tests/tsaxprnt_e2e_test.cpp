@@ -14,6 +14,7 @@
 
 #include "platform/gfx/library.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/suite_run.h"
 #include "tsa_print/print_state.h"
 
 namespace tsaxprnt {
@@ -100,35 +101,30 @@ bool same_pixels(const Page& a, const Page& b) {
            a.image.pixels == b.image.pixels;
 }
 
-struct PrintRun : ::testing::Test {
-    fs::path root;
-    fs::path drive;
-    fs::path snaps;
-    fs::path pages;
-    PrintRun() {
-        root = fs::temp_directory_path() /
-               ("tsaprint_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        drive = root / "c";
-        snaps = root / "snap";
-        pages = root / "pages";
-        fs::remove_all(root);
-        fs::create_directories(drive);
-        fs::create_directories(snaps);
-        fs::create_directories(pages);
-        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
-            for (const auto& e : fs::directory_iterator(suite)) {
-                // Only the drivers a test installs are offered.
-                if (e.path().extension() != ".QRD") {
-                    fs::copy(e.path(), drive / e.path().filename(),
-                             fs::copy_options::overwrite_existing);
-                }
-            }
-        }
-    }
-    ~PrintRun() override { fs::remove_all(root); }
+// Runs a program found along the PATH (through env, never a shell); its exit code, 127 when it
+// is not there.
+int run_tool(const std::vector<std::string>& args) {
+    qrv::test_support::Launch launch;
+    launch.program = "/usr/bin/env";
+    launch.args = args;
+    return qrv::test_support::run_program(launch).exit_code;
+}
 
-    bool ready() const { return fs::exists(drive / "tsaxprnt"); }
+struct PrintRun : ::testing::Test {
+    qrv::test_support::SuiteRun suite{"tsaprint_e2e"};
+    fs::path root = suite.root();
+    fs::path drive = suite.drive();
+    fs::path snaps = suite.snaps();
+    fs::path pages = root / "pages";
+    // Only the drivers a test installs are offered.
+    bool copied = static_cast<bool>(suite.copy_suite(
+        {}, [](const fs::path& name) { return name.extension() != ".QRD" && name != "VORAND"; }));
+    PrintRun() {
+        fs::create_directories(pages);
+        suite.env().set("QRV_PRINTER_RECORD_DIR", pages.string());
+    }
+
+    bool ready() const { return copied && fs::exists(drive / "tsaxprnt"); }
 
     // A recording driver whose pages become PNG files in `pages`.
     void recording_driver(bool colour) {
@@ -141,21 +137,14 @@ struct PrintRun : ::testing::Test {
             "raster_width = 480\npage_limit = 72\nmode = 120 72 8 800\n"
             "settings = png=page-\n";
         write_file(root / "rec.def", def);
-        const std::string cmd = std::string("'") + QRV_DRIVERGEN + "' '" +
-                                (drive / "RECPAGE.QRD").string() + "' '" +
-                                (root / "rec.def").string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        qrv::test_support::Launch drivergen;
+        drivergen.program = QRV_DRIVERGEN;
+        drivergen.args = {(drive / "RECPAGE.QRD").string(), (root / "rec.def").string()};
+        ASSERT_EQ(qrv::test_support::run_program(drivergen).exit_code, 0);
     }
 
-    int run(const std::string& keys, const std::string& args = "") {
-        write_file(root / "keys.txt", keys);
-        const std::string command =
-            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() +
-            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' QRV_PRINTER_RECORD_DIR='" + pages.string() +
-            "' QRV_CLOCK=2026-03-02T10:00:00 ./tsaxprnt " + args + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int run(const std::string& keys, const std::vector<std::string>& args = {}) {
+        return suite.run("./tsaxprnt", args, keys).exit_code;
     }
     std::string snap(const std::string& name) const { return read_file(snaps / (name + ".txt")); }
 
@@ -316,9 +305,9 @@ TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
-    ::setenv("QRV_LPT1", (root / "lpt1.out").c_str(), 1);
+    suite.env().set("QRV_LPT1", (root / "lpt1.out").c_str());
     EXPECT_EQ(run(std::string(kFirstRun) + "snap:before #16 snap:after Esc\n"), 0);
-    ::unsetenv("QRV_LPT1");
+    suite.env().unset("QRV_LPT1");
     EXPECT_EQ(count(read_file(root / "lpt1.out"), "RASTER_BEGIN"), 18u);
     EXPECT_EQ(printed_pages().size(), 16u);
     // The destination line on row 20 reads as it did before the job.
@@ -333,7 +322,8 @@ TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
 }
 
 TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_path = qrv::test_support::suite_dir().string();
+    const char* suite = suite_path.c_str();
     if (!ready() || suite == nullptr) {
         FAIL() << "the suite directory is not there: build the suite";
     }
@@ -379,9 +369,9 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
     // No memory for the first picture: the job ends, the main screen comes back.
-    ::setenv("QRV_MEMORY", "none,disk=100", 1);
+    suite.env().set("QRV_MEMORY", "none,disk=100");
     EXPECT_EQ(run(std::string(kFirstRun) + kPrintToFile + "snap:memory Enter snap:main Esc\n"), 0);
-    ::unsetenv("QRV_MEMORY");
+    suite.env().unset("QRV_MEMORY");
     EXPECT_NE(snap("memory").find("Error:  Not enough memory to print."), std::string::npos)
         << snap("memory");
     EXPECT_NE(snap("main").find("Press F10 to Print"), std::string::npos) << snap("main");
@@ -400,7 +390,8 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
 }
 
 TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_path = qrv::test_support::suite_dir().string();
+    const char* suite = suite_path.c_str();
     if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "TEXT.QRD")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
@@ -435,7 +426,8 @@ TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
 }
 
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_path = qrv::test_support::suite_dir().string();
+    const char* suite = suite_path.c_str();
     if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "PSCOLOR.QRD")) {
         FAIL() << "the suite directory is not there: build the suite";
     }
@@ -445,15 +437,15 @@ TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
     const std::string ps = read_file(drive / "OUT.PRN");
     ASSERT_EQ(ps.rfind("%!PS", 0), 0u) << ps.substr(0, 200);
     EXPECT_EQ(count(ps, "%%Page: "), 16u);
-    if (std::system("command -v gs >/dev/null 2>&1") != 0) {
+    if (run_tool({"gs", "--version"}) != 0) {
         GTEST_SKIP() << "no Ghostscript to render the pages";
     }
     const fs::path out = root / "gs";
     fs::create_directories(out);
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r30 -sOutputFile='" +
-                            (out / "p-%02d.png").string() + "' '" + (drive / "OUT.PRN").string() +
-                            "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(
+        run_tool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r30",
+                  "-sOutputFile=" + (out / "p-%02d.png").string(), (drive / "OUT.PRN").string()}),
+        0);
     int rendered = 0;
     for (int i = 1; i <= 16; ++i) {
         char name[32];
@@ -506,16 +498,16 @@ TEST_F(PrintRun, EscReturnsToTheProgramNamedByExec) {
     fs::permissions(drive / "SHOW" / "KDWTSA.EXE", fs::perms::owner_all);
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 1, 1));
-    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n",
-                  "'/EXEC=C:\\SHOW\\KDWTSA.EXE' /EXEARGS=A /ARGS=PRINT /EXEARGS=B ignored"),
+    EXPECT_EQ(run(std::string(kFirstRun) + "Esc\n", {"/EXEC=C:\\SHOW\\KDWTSA.EXE", "/EXEARGS=A",
+                                                     "/ARGS=PRINT", "/EXEARGS=B", "ignored"}),
               0);
     const std::string out = read_file(root / "stub.out");
     EXPECT_NE(out.find("A B\n"), std::string::npos) << out;
     EXPECT_NE(out.find((drive / "SHOW").string()), std::string::npos) << out;
 
-    EXPECT_EQ(run("Esc\n", "'/EXEC=C:\\NOWHERE\\X.EXE'"), 2);
+    EXPECT_EQ(run("Esc\n", {"/EXEC=C:\\NOWHERE\\X.EXE"}), 2);
     const std::string target = "C:\\" + std::string(90, 'A') + ".EXE";
-    EXPECT_EQ(run("Esc snap:refused Enter\n", "'/EXEC=" + target + "'"), 2);
+    EXPECT_EQ(run("Esc snap:refused Enter\n", {"/EXEC=" + target}), 2);
     EXPECT_NE(snap("refused").find("path too long"), std::string::npos) << snap("refused");
 }
 
@@ -530,7 +522,7 @@ TEST_F(PrintRun, F2StartsTheCalculatorWithTheWayBackAndF5TheShowWithout) {
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 1, 1));
-    EXPECT_EQ(run(std::string(kFirstRun) + "F2\n", "/EXEC=C:\\ELSEWHERE.EXE"), 0);
+    EXPECT_EQ(run(std::string(kFirstRun) + "F2\n", {"/EXEC=C:\\ELSEWHERE.EXE"}), 0);
     EXPECT_EQ(read_file(root / "stub.out"), "TSAX.EXE /EXEC=C:\\TSAXPRNT.EXE\n");
     EXPECT_NE(read_file(drive / "VORAND" / "DATA.QRV").find("QRV0D90"), std::string::npos)
         << "the state is saved before the hand-over";
