@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/video/png_writer.h"
+#include "tests/support/suite_run.h"
 #include "tsa_show/plan_values.h"
 
 #include <cstdlib>
@@ -42,41 +43,35 @@ std::string pgdn(int n) {
 // The keys that reach slide 15 from the title: End, then back over 17 and 16.
 const char* const kToCostOfWaiting = "End PgUp PgUp ";
 
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
 struct KdwtsaRun : ::testing::Test {
-    fs::path root, drive, snaps;
+    qrv::test_support::SuiteRun suite{"kdwtsa_e2e"};
+    fs::path root = suite.root();
+    fs::path drive = suite.drive();
+    fs::path snaps = suite.snaps();
+    bool copied = static_cast<bool>(suite.copy_suite_files(
+        drive / "SUITE",
+        {"kdwtsa", "KDWTSA.GXL", "SMALL.GFT", "SWISNV16.GFT", "SWISNV22.GFT", "TRAVEL.PCX",
+         "GOLF.PCX", "TENNIS.PCX", "CRUISE.PCX", "LEARN.PCX", "SUITCASE.PCX", "CAKE.PCX",
+         "HOME.PCX", "BUSINESS.PCX", "SPEND.PCX", "SAVE.PCX"}));
     KdwtsaRun() {
-        root = fs::temp_directory_path() /
-               ("kdwtsa_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        drive = root / "c";
-        snaps = root / "snap";
-        fs::create_directories(drive / "SUITE");
-        fs::create_directories(snaps);
-        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
-            for (const char* f :
-                 {"kdwtsa", "KDWTSA.GXL", "SMALL.GFT", "SWISNV16.GFT", "SWISNV22.GFT", "TRAVEL.PCX",
-                  "GOLF.PCX", "TENNIS.PCX", "CRUISE.PCX", "LEARN.PCX", "SUITCASE.PCX", "CAKE.PCX",
-                  "HOME.PCX", "BUSINESS.PCX", "SPEND.PCX", "SAVE.PCX"}) {
-                std::error_code ec;
-                fs::copy(fs::path(suite) / f, drive / "SUITE" / f,
-                         fs::copy_options::overwrite_existing, ec);
-            }
-        }
         fs::create_directories(drive / "WORK");
+        // The show keeps the real time of day.
+        suite.env().unset("QRV_CLOCK");
     }
-    ~KdwtsaRun() override { fs::remove_all(root); }
-    bool ready() const { return fs::exists(drive / "SUITE" / "kdwtsa"); }
+    bool ready() const { return copied && fs::exists(drive / "SUITE" / "kdwtsa"); }
 
     // Runs the show from C:\WORK (the current directory, where TSAX.QRV lives).
-    int run(const std::string& keys, const std::string& args = "", const std::string& env = "") {
-        { std::ofstream(root / "keys.txt") << keys; }
-        const std::string command =
-            "cd '" + (drive / "WORK").string() +
-            "' && env -u QRV -u TOLVER QRVDRIVES='C=" + drive.string() +
-            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' " + env + " ../SUITE/kdwtsa " + args + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int run(const std::string& keys, const std::vector<std::string>& args = {},
+            const Settings& settings = {}) {
+        const qrv::test_support::Environment base = suite.env();
+        for (const auto& [name, value] : settings) {
+            suite.env().set(name, value);
+        }
+        const int code = suite.run("../SUITE/kdwtsa", args, keys, drive / "WORK").exit_code;
+        suite.env() = base;
+        return code;
     }
     std::string values() { return read_file(drive / "WORK" / "TSAX.QRV"); }
     video::RgbImage snap(const std::string& name) {
@@ -146,7 +141,8 @@ TEST_F(KdwtsaRun, PrintKeyHandsOverWithTheValuesSavedAndTheShowsPath) {
     stub(drive / "WORK" / "TSAXPRNT.EXE");
     // Change the amount on slide 15, go to the closing slide and press P there.
     EXPECT_EQ(
-        run(std::string(kToCostOfWaiting) + "\"3000\" PgDn End \"p\"\n", "/EXEC=C:\\ELSE.EXE"), 0);
+        run(std::string(kToCostOfWaiting) + "\"3000\" PgDn End \"p\"\n", {"/EXEC=C:\\ELSE.EXE"}),
+        0);
     const std::string out = stub_out();
     // Exactly one argument: the show's own path.
     EXPECT_EQ(out.substr(0, out.find('\n')), "/EXEC=C:\\SUITE\\KDWTSA") << out;
@@ -202,15 +198,16 @@ TEST_F(KdwtsaRun, ExecSwitchStartsTheProgramWithItsArguments) {
     }
     fs::create_directories(drive / "DIR");
     stub(drive / "DIR" / "PROG.EXE");
-    EXPECT_EQ(run("Esc\n", "/EXEARGS=/A '/exec:C:\\DIR\\PROG.EXE' /ARGS=PRINT /EXEARGS=B"), 0);
+    EXPECT_EQ(run("Esc\n", {"/EXEARGS=/A", "/exec:C:\\DIR\\PROG.EXE", "/ARGS=PRINT", "/EXEARGS=B"}),
+              0);
     const std::string out = stub_out();
     EXPECT_EQ(out.substr(0, out.find('\n')), "/A B") << out;
     EXPECT_NE(out.find((drive / "DIR").string()), std::string::npos) << out;
     // The values were written before the hand-over.
     EXPECT_EQ(values(), bytes_of(DefaultPlanValues()));
 
-    EXPECT_EQ(run("Esc\n", "'/EXEC=C:\\NOWHERE\\X.EXE'"), 2);
-    EXPECT_EQ(run("Esc\n", "'/EXEC=C:\\" + std::string(90, 'A') + ".EXE'"), 2);
+    EXPECT_EQ(run("Esc\n", {"/EXEC=C:\\NOWHERE\\X.EXE"}), 2);
+    EXPECT_EQ(run("Esc\n", {"/EXEC=C:\\" + std::string(90, 'A') + ".EXE"}), 2);
 }
 
 TEST_F(KdwtsaRun, WithoutVgaNothingIsShownAndTheValuesAreSaved) {
@@ -218,7 +215,7 @@ TEST_F(KdwtsaRun, WithoutVgaNothingIsShownAndTheValuesAreSaved) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     // No key is read at all (an empty script would end with 97).
-    EXPECT_EQ(run("", "", "QRV_ADAPTER=none"), 0);
+    EXPECT_EQ(run("", {}, {{"QRV_ADAPTER", "none"}}), 0);
     EXPECT_EQ(values(), bytes_of(DefaultPlanValues()));
 }
 
@@ -239,7 +236,7 @@ TEST_F(KdwtsaRun, TolverDirectoryIsSearchedForTheLibrary) {
     }
     fs::create_directories(drive / "PICS");
     fs::rename(drive / "SUITE" / "KDWTSA.GXL", drive / "PICS" / "KDWTSA.GXL");
-    EXPECT_EQ(run("snap:title Esc\n", "", "TOLVER='C:\\PICS'"), 0);
+    EXPECT_EQ(run("snap:title Esc\n", {}, {{"TOLVER", "C:\\PICS"}}), 0);
     EXPECT_EQ(snap("title").at(320, 200), (video::Rgb{255, 255, 85}));
 }
 
@@ -251,7 +248,8 @@ TEST_F(KdwtsaRun, NoExtendedMemoryDrawsEverySlidePlainly) {
     // pictures through the overlay path; the show still runs to its end.
     // Every wait of the show: slides 1-9 take 13 keys, the examples 44, slide 14 two, the form,
     // slide 16 and the closing slide one each.
-    EXPECT_EQ(run("snap:title " + pgdn(13 + 44 + 2 + 1 + 1 + 1) + "\n", "", "QRV_MEMORY=none"), 0);
+    EXPECT_EQ(
+        run("snap:title " + pgdn(13 + 44 + 2 + 1 + 1 + 1) + "\n", {}, {{"QRV_MEMORY", "none"}}), 0);
     EXPECT_EQ(snap("title").at(4, 240), (video::Rgb{16, 32, 96})); // no frame of the backdrop
     EXPECT_EQ(values().size(), kPlanValuesSize);
 }
