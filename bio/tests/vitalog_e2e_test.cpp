@@ -6,6 +6,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/library.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/suite_run.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,38 +47,20 @@ const std::string kVgaHeading = "\xAF ROMABV24.GFT 330 124 631 196\r\n";
 const std::string kVgaDetail = "\xAF ROMABV18.GFT 350 197 631 477\r\n";
 
 struct VitalogRun : ::testing::Test {
-    fs::path root;
-    fs::path drive;
-    fs::path snaps;
-    VitalogRun() {
-        root = fs::temp_directory_path() /
-               ("vitalog_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        drive = root / "c";
-        snaps = root / "snap";
-        fs::create_directories(drive);
-        fs::create_directories(snaps);
-        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
-            for (const auto& e : fs::directory_iterator(suite)) {
-                if (e.is_regular_file()) {
-                    fs::copy(e.path(), drive / e.path().filename(),
-                             fs::copy_options::overwrite_existing);
-                }
-            }
-        }
-    }
-    ~VitalogRun() override { fs::remove_all(root); }
+    qrv::test_support::SuiteRun suite{"vitalog_e2e"};
+    fs::path root = suite.root();
+    fs::path drive = suite.drive();
+    fs::path snaps = suite.snaps();
+    // The files of the suite directory, without its folders.
+    bool copied = static_cast<bool>(suite.copy_suite({}, [](const fs::path& name) {
+        return fs::is_regular_file(qrv::test_support::suite_dir() / name);
+    }));
 
-    bool ready() const { return fs::exists(drive / "vitalog"); }
+    bool ready() const { return copied && fs::exists(drive / "vitalog"); }
 
     int run(const std::string& keys, const std::string& args = "") {
-        write_file(root / "keys.txt", keys);
-        const std::string command =
-            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() +
-            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' QRV_CLOCK=" + kClock + " ./vitalog " + args;
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        suite.env().set("QRV_CLOCK", kClock);
+        return suite.run("./vitalog", qrv::test_support::words(args), keys).exit_code;
     }
 
     qrv::gfx::Library library(const std::string& name = kLibrary) {
