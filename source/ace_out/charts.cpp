@@ -26,8 +26,10 @@ constexpr int kBands = 40;
 constexpr int kRetirementPoints = 80;
 // The colour codes of the four passes of a colour printer, black last.
 const std::uint8_t chart_pass_colours[4] = {6, 3, 5, 0};
-// Set when a chart asked for 8 lines an inch.
+// Set when a chart asked for 8 lines an inch, with the line counter at that moment: the lines
+// printed from there are an eighth of an inch each.
 bool g_eight_lines = false;
+int g_eight_lines_from = 0;
 
 std::int32_t chart_value(const ChartSeries* s, int point) {
     if (s == nullptr || s->Values.empty() || point < 0 || point >= 100 ||
@@ -507,6 +509,7 @@ bool chart_caption_step() {
     if (g_prn_desc.cpi10[condensed ? 2 : 0] > 120) {
         prn_call(PRN_LINE_SPACING, 8);
         g_eight_lines = true;
+        g_eight_lines_from = g_out_line;
     }
     prn_call(PRN_GFX_END);
     out_newlines(1);
@@ -673,6 +676,11 @@ void chart_restore_spacing() {
     if (g_eight_lines) {
         prn_call(PRN_LINE_SPACING, 6);
         g_eight_lines = false;
+        // The page frame counts lines of a sixth of an inch: the legend's lines of an eighth
+        // count as three quarters of one, rounded up.
+        if (g_out_line > g_eight_lines_from) {
+            g_out_line = g_eight_lines_from + ((g_out_line - g_eight_lines_from) * 6 + 7) / 8;
+        }
     }
     prn_set_pitch(0);
 }
@@ -768,7 +776,7 @@ void page_retirement_graph() {
     chart_restore_spacing();
     // The note under the graph needs its six lines above the footer's notice lines (from line
     // 54); after a tall case heading it goes on a page of its own.
-    page_break(kPageLines - 54 + 6, 0, nullptr);
+    page_break(kPageLines - 54 + 6 - 1, 0, nullptr);
     page_graph_note();
 }
 
