@@ -14,6 +14,7 @@
 #include "rtv/retirement_case.h"
 #include "source/illustration/adt_format.h"
 #include "source/illustration/host_files.h"
+#include "tests/support/suite_run.h"
 
 namespace rtv {
 namespace {
@@ -39,49 +40,34 @@ constexpr std::uint32_t kAllSlides = (0x1Fu << 1) | (0x7Fu << 8);
 constexpr std::uint32_t kSummaryOnly = 1u << 14;
 
 struct RtvRun : ::testing::Test {
-    fs::path root;
-    fs::path drive;
-    fs::path snaps;
-    fs::path suite;
+    qrv::test_support::SuiteRun harness{"rtv_e2e"};
+    fs::path root = harness.root();
+    fs::path drive = harness.drive();
+    fs::path snaps = harness.snaps();
+    fs::path suite = qrv::test_support::suite_dir();
+    // The program, its picture libraries and the fonts, as installed.
+    bool copied = static_cast<bool>(harness.copy_suite({}, [](const fs::path& name) {
+        const std::string n = name.string();
+        return n == "rtv" || n.starts_with("RTV_") || name.extension() == ".GFT";
+    }));
     RtvRun() {
-        root = fs::temp_directory_path() /
-               ("rtv_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        drive = root / "c";
-        snaps = root / "snap";
-        fs::create_directories(drive);
-        fs::create_directories(snaps);
-        const char* s = std::getenv("QRV_SUITE_DIR");
-        suite = s != nullptr ? fs::path(s) : fs::path();
-        if (suite.empty() || !fs::exists(suite / "rtv")) {
-            return;
-        }
-        // The program, its picture libraries and the fonts, as installed.
-        for (const auto& e : fs::directory_iterator(suite)) {
-            const std::string name = e.path().filename().string();
-            const std::string ext = e.path().extension().string();
-            if (name == "rtv" || name.starts_with("RTV_") || ext == ".GFT") {
-                fs::copy(e.path(), drive / name, fs::copy_options::overwrite_existing);
-            }
-        }
-    }
-    ~RtvRun() override {
-        if (std::getenv("RTV_KEEP") == nullptr) {
-            fs::remove_all(root);
+        if (std::getenv("RTV_KEEP") != nullptr) {
+            harness.keep();
         }
     }
 
-    bool ready() const { return fs::exists(drive / "rtv"); }
+    bool ready() const { return copied && fs::exists(drive / "rtv"); }
 
+    // `env`: settings of the run, "NAME=value" separated by blanks.
     int run(const std::string& keys, const std::string& env = "") {
-        write_file(root / "keys.txt", keys);
-        const std::string command =
-            "cd '" + drive.string() + "' && QRVDRIVES='C=" + drive.string() + "' " + env +
-            " QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' QRV_CLOCK=2026-03-02T10:00:00 ./rtv";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const qrv::test_support::Environment base = harness.env();
+        for (const std::string& setting : qrv::test_support::words(env)) {
+            const std::size_t eq = setting.find('=');
+            harness.env().set(setting.substr(0, eq), setting.substr(eq + 1));
+        }
+        const int code = harness.run("./rtv", {}, keys).exit_code;
+        harness.env() = base;
+        return code;
     }
 
     fs::path data_file() const { return drive / "VORAND" / "DATA.QRV"; }
