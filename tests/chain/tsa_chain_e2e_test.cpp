@@ -5,6 +5,7 @@
 
 #include "platform/video/png_writer.h"
 #include "source/tsa_values/tsax_values.h"
+#include "tests/support/suite_run.h"
 #include "tsa_show/plan_values.h"
 
 #include <cstdlib>
@@ -47,32 +48,21 @@ std::string record(const std::string& data, const std::string& tag) {
 }
 
 struct ChainRun : ::testing::Test {
-    fs::path root, drive, snaps, pages;
+    qrv::test_support::SuiteRun suite{"tsa_chain_e2e"};
+    fs::path root = suite.root();
+    fs::path drive = suite.drive();
+    fs::path snaps = suite.snaps();
+    fs::path pages = root / "pages";
+    // The printer drivers are left out: the recording driver is the only one offered.
+    bool copied = static_cast<bool>(suite.copy_suite(
+        {}, [](const fs::path& name) { return name.extension() != ".QRD" && name != "VORAND"; }));
     ChainRun() {
-        root = fs::temp_directory_path() /
-               ("tsa_chain_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        drive = root / "c";
-        snaps = root / "snap";
-        pages = root / "pages";
-        fs::remove_all(root);
-        fs::create_directories(drive);
-        fs::create_directories(snaps);
         fs::create_directories(pages);
-        if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
-            for (const auto& e : fs::directory_iterator(suite)) {
-                // The printer drivers are left out: the recording driver is the only one offered.
-                if (e.path().extension() != ".QRD") {
-                    fs::copy(e.path(), drive / e.path().filename(),
-                             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-                }
-            }
-        }
+        suite.env().set("QRV_PRINTER_RECORD_DIR", pages.string());
     }
-    ~ChainRun() override { fs::remove_all(root); }
 
     bool ready() const {
-        return fs::exists(drive / "kdwtsa") && fs::exists(drive / "tsaxprnt") &&
+        return copied && fs::exists(drive / "kdwtsa") && fs::exists(drive / "tsaxprnt") &&
                fs::exists(drive / "tsax");
     }
 
@@ -84,22 +74,15 @@ struct ChainRun : ::testing::Test {
                    "line_dots = 960\ncell_cpi10 = 100\nplanes = 1\ncpi10 = 100 120 171\n"
                    "columns = 80 96 136\nversion = 9\nvres = 72\nraster_width = 480\n"
                    "page_limit = 72\nmode = 120 72 8 800\nsettings = png=page-\n");
-        const std::string cmd = std::string("'") + QRV_DRIVERGEN + "' '" +
-                                (drive / "RECPAGE.QRD").string() + "' '" +
-                                (root / "rec.def").string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        qrv::test_support::Launch drivergen;
+        drivergen.program = QRV_DRIVERGEN;
+        drivergen.args = {(drive / "RECPAGE.QRD").string(), (root / "rec.def").string()};
+        ASSERT_EQ(qrv::test_support::run_program(drivergen).exit_code, 0);
     }
 
     // Starts `program` in C:\ (where the programs look for each other and for TSAX.QRV).
     int run(const std::string& program, const std::string& keys) {
-        write_file(root / "keys.txt", keys);
-        const std::string command =
-            "cd '" + drive.string() + "' && env -u QRV -u TOLVER QRVDRIVES='C=" + drive.string() +
-            "' QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys.txt").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' QRV_PRINTER_RECORD_DIR='" + pages.string() +
-            "' QRV_CLOCK=2026-03-02T10:00:00 ./" + program + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return suite.run("./" + program, {}, keys).exit_code;
     }
     std::string text(const std::string& name) const { return read_file(snaps / (name + ".txt")); }
     std::string png(const std::string& name) const { return read_file(snaps / (name + ".png")); }
