@@ -23,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" 141 190
+start_xvfb "$work"
 
 status=0
 for mode in vga cga; do

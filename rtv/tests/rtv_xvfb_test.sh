@@ -50,7 +50,7 @@ QRV_DISPLAY=headless QRV_KEYS="$work/keys" QRV_SNAPDIR="$work/snap" ./rtv ||
     { echo "headless run failed"; exit 1; }
 [ -e "$work/snap/cover.png" ] || { echo "no cover snapshot"; exit 1; }
 
-start_xvfb "$work" 141 190
+start_xvfb "$work"
 
 # The X and SDL libraries keep memory to the end; that is not the program's leak.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" DISPLAY=":$display" SDL_AUDIODRIVER=dummy \

@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 mkdir -p "$work/c" "$work/snap"
 cp "$suite"/kdwtsa "$suite"/KDWTSA.GXL "$suite"/*.GFT "$suite"/*.PCX "$work/c/"
-start_xvfb "$work" 141 190
+start_xvfb "$work"
 
 cd "$work/c" || exit 1
 echo "snap:title Esc" >"$work/keys"

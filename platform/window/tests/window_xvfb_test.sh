@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" 91 140
+start_xvfb "$work"
 
 status=0
 for mode in vga cga; do
