@@ -1,6 +1,8 @@
 // Runs the demonstration program headless, as the end-to-end tests run the programs, and checks
 // its snapshots: the backdrop, the text, the overlay with its key colour left out, the box.
 #include "platform/video/png_writer.h"
+#include "tests/support/process.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +18,18 @@ namespace fs = std::filesystem;
 using qrv::video::Rgb;
 using qrv::video::RgbImage;
 
-fs::path run_demo(const std::string& arg, const std::string& keys) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("qrv_gfx_demo_" + arg + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "keys") << keys;
-    const std::string cmd = "QRV_DISPLAY=headless QRV_KEYS=" + (dir / "keys").string() +
-                            " QRV_SNAPDIR=" + dir.string() + " " + QRV_DEMO_EXE + " " + arg;
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return dir;
+// Runs the demonstration headless with its snapshots in `dir`.
+void run_demo(const qrv::test_support::ScratchDir& dir, const std::string& arg,
+              const std::string& keys) {
+    qrv::test_support::write_file(dir / "keys", keys);
+    qrv::test_support::Launch launch;
+    launch.program = QRV_DEMO_EXE;
+    launch.args = {arg};
+    launch.env.set("QRV_DISPLAY", "headless")
+        .set("QRV_KEYS", (dir / "keys").string())
+        .set("QRV_SNAPDIR", dir.path().string());
+    const qrv::test_support::RunResult r = qrv::test_support::run_program(launch);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
 int count(const RgbImage& img, Rgb c, int x1, int y1, int x2, int y2) {
@@ -39,7 +43,9 @@ int count(const RgbImage& img, Rgb c, int x1, int y1, int x2, int y2) {
 }
 
 TEST(DemoHeadless, TheSlideIsBuiltStepByStep) {
-    const fs::path dir = run_demo("vga", "snap:typed Esc\n");
+    const qrv::test_support::ScratchDir scratch("gfx_demo");
+    run_demo(scratch, "vga", "snap:typed Esc\n");
+    const fs::path& dir = scratch.path();
     const RgbImage wipe = qrv::video::read_png_rgb(dir / "wipe.png");
     const RgbImage text = qrv::video::read_png_rgb(dir / "text.png");
     const RgbImage random = qrv::video::read_png_rgb(dir / "random.png");
@@ -75,11 +81,12 @@ TEST(DemoHeadless, TheSlideIsBuiltStepByStep) {
     EXPECT_EQ(slide.at(135, 235), (Rgb{170, 0, 0}));
     EXPECT_GT(count(slide, Rgb{255, 255, 255}, 140, 240, 360, 255), 100);
     EXPECT_TRUE(fs::exists(dir / "typed.png"));
-    fs::remove_all(dir);
 }
 
 TEST(DemoHeadless, TheTwoColourDisplayIsBlackAndWhite) {
-    const fs::path dir = run_demo("cga", "Esc\n");
+    const qrv::test_support::ScratchDir scratch("gfx_demo");
+    run_demo(scratch, "cga", "Esc\n");
+    const fs::path& dir = scratch.path();
     const RgbImage slide = qrv::video::read_png_rgb(dir / "slide.png");
     ASSERT_EQ(slide.width, 640);
     ASSERT_EQ(slide.height, 200);
@@ -89,7 +96,6 @@ TEST(DemoHeadless, TheTwoColourDisplayIsBlackAndWhite) {
     }
     EXPECT_EQ(other, 0);
     EXPECT_GT(count(slide, Rgb{0, 0, 0}, 130, 96, 370, 116), 1000) << "the red box is black";
-    fs::remove_all(dir);
 }
 
 } // namespace
