@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/process.h"
+#include "tests/support/scratch_dir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,29 +36,26 @@ bool has(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 struct DemoRun {
-    fs::path root;
-    fs::path snaps;
+    qrv::test_support::ScratchDir scratch{"qrv_demo"};
+    fs::path root = scratch.path();
+    fs::path snaps = root / "snaps";
     int exit_code = -1;
 
     explicit DemoRun(const std::string& script, const char* display = "1") {
-        char pattern[] = "/tmp/qrv_demo_XXXXXX";
-        root = ::mkdtemp(pattern);
-        snaps = root / "snaps";
         fs::create_directories(snaps);
         fs::create_directories(root / "c" / "data");
         fs::create_directories(root / "c" / "work");
-        std::ofstream(root / "c" / "notes.txt") << "notes";
-        std::ofstream(root / "keys") << script;
-        const std::string command =
-            "QRV_DISPLAY=headless QRV_KEYS='" + (root / "keys").string() + "' QRV_SNAPDIR='" +
-            snaps.string() + "' QRVDRIVES='C=" + (root / "c").string() +
-            "' ZORURUZAD=CD '" QRV_SCREEN_DEMO "' " + display + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~DemoRun() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        qrv::test_support::write_file(root / "c" / "notes.txt", "notes");
+        qrv::test_support::write_file(root / "keys", script);
+        qrv::test_support::Launch launch;
+        launch.program = QRV_SCREEN_DEMO;
+        launch.args = {display};
+        launch.env.set("QRV_DISPLAY", "headless")
+            .set("QRV_KEYS", (root / "keys").string())
+            .set("QRV_SNAPDIR", snaps.string())
+            .set("QRVDRIVES", "C=" + (root / "c").string())
+            .set("ZORURUZAD", "CD");
+        exit_code = qrv::test_support::run_program(launch).exit_code;
     }
     std::vector<std::string> text(const std::string& name) const {
         return read_lines(snaps / (name + ".txt"));
