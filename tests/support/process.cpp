@@ -58,6 +58,11 @@ Environment& Environment::unset(const std::string& name) {
     return *this;
 }
 
+Environment& Environment::clear() {
+    vars_.clear();
+    return *this;
+}
+
 std::optional<std::string> Environment::get(const std::string& name) const {
     const auto it = vars_.find(name);
     if (it == vars_.end()) {

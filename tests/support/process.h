@@ -21,6 +21,8 @@ public:
     Environment();
     Environment& set(const std::string& name, const std::string& value);
     Environment& unset(const std::string& name);
+    // Removes every variable (a run with only what the test sets, as `env -i` gives).
+    Environment& clear();
     std::optional<std::string> get(const std::string& name) const;
     std::vector<std::string> entries() const; // "NAME=value"
 

@@ -57,6 +57,19 @@ TEST(RunProgram, EnvironmentLeavesOutTheSuiteSettingsOfTheMachine) {
     }
 }
 
+TEST(RunProgram, AClearedEnvironmentHoldsOnlyWhatIsSet) {
+    ::setenv("SUPPORT_KEPT", "kept", 1);
+    Launch launch;
+    launch.program = probe();
+    launch.env.clear().set("PROBE_SHOW", "SUPPORT_KEPT PATH ONLY").set("ONLY", "this");
+    const RunResult r = run_program(launch);
+    ::unsetenv("SUPPORT_KEPT");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("env:SUPPORT_KEPT=(unset)\nenv:PATH=(unset)\nenv:ONLY=this\n"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(RunProgram, ExitCodeStandardErrorAndFailures) {
     struct Case {
         const char* what;

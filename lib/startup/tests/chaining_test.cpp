@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/process.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,17 +31,20 @@ protected:
                  const std::string& cwd = "/") {
         const std::string report_file = drives.root + "/report.txt";
         std::filesystem::remove(report_file);
-        std::string cmd = "cd '" + cwd + "' && env -i PATH=/usr/bin:/bin QRVDRIVES='" +
-                          drives.drives() + ";E=/'" + " PROBE_REPORT='" + report_file + "'";
-        for (const auto& e : env)
-            cmd += " '" + e + "'";
-        cmd += " '" QRV_STARTUP_PROBE "'";
-        for (const auto& a : args)
-            cmd += " '" + a + "'";
-        cmd += " >/dev/null 2>&1";
+        qrv::test_support::Launch launch;
+        launch.program = QRV_STARTUP_PROBE;
+        launch.args = args;
+        launch.cwd = cwd;
+        launch.env.clear()
+            .set("PATH", "/usr/bin:/bin")
+            .set("QRVDRIVES", drives.drives() + ";E=/")
+            .set("PROBE_REPORT", report_file);
+        for (const auto& e : env) {
+            const std::size_t eq = e.find('=');
+            launch.env.set(e.substr(0, eq), eq == std::string::npos ? "" : e.substr(eq + 1));
+        }
         ProbeRun r;
-        const int status = std::system(cmd.c_str());
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.exit_code = qrv::test_support::run_program(launch).exit_code;
         std::ifstream in(report_file);
         std::string line;
         while (std::getline(in, line)) {
