@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace bio {
+namespace qrv::bio {
 
 namespace {
 
@@ -92,4 +92,4 @@ int bio_write_agent_record(const std::string& program_dir, const AgentBioRecord&
     return 0;
 }
 
-} // namespace bio
+} // namespace qrv::bio

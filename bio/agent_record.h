@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace bio {
+namespace qrv::bio {
 
 inline constexpr std::size_t kAgentRecordSize = 120;
 inline constexpr const char* kAgentRecordFile = "AGENTBIO.DAT";
@@ -47,4 +47,4 @@ AgentBioRecord bio_read_agent_record(const std::string& program_dir, std::uint32
 // the DOS error.
 int bio_write_agent_record(const std::string& program_dir, const AgentBioRecord& r);
 
-} // namespace bio
+} // namespace qrv::bio

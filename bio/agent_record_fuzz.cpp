@@ -7,13 +7,13 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const bio::AgentBioRecord r = bio::decode_agent_record(std::span(data, size));
-    if (r.library_path.size() >= bio::kLibraryPathField ||
-        r.agent_name.size() >= bio::kAgentNameField) {
+    const qrv::bio::AgentBioRecord r = qrv::bio::decode_agent_record(std::span(data, size));
+    if (r.library_path.size() >= qrv::bio::kLibraryPathField ||
+        r.agent_name.size() >= qrv::bio::kAgentNameField) {
         __builtin_trap();
     }
-    const auto bytes = bio::encode_agent_record(r);
-    if (!(bio::decode_agent_record(bytes) == r)) {
+    const auto bytes = qrv::bio::encode_agent_record(r);
+    if (!(qrv::bio::decode_agent_record(bytes) == r)) {
         __builtin_trap();
     }
     return 0;

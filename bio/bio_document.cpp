@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace bio {
+namespace qrv::bio {
 
 const std::array<std::string_view, kPageCount> BIO_DEFAULT_HEADINGS = {
     "\rCareer", "\rEducation", "Civic and \rCommunity Activities", "What You Can\rExpect From Me"};
@@ -160,4 +160,4 @@ void bio_default_name(BioSectionStore& doc, std::string_view agent_name) {
     }
 }
 
-} // namespace bio
+} // namespace qrv::bio

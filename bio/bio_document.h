@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace bio {
+namespace qrv::bio {
 
 inline constexpr int kSectionCount = 10;
 inline constexpr int kPageCount = 4;
@@ -71,4 +71,4 @@ std::string bio_flatten_name(const BioSectionStore& doc);
 // Trims the name; when it is then empty, puts the agent's name in.
 void bio_default_name(BioSectionStore& doc, std::string_view agent_name);
 
-} // namespace bio
+} // namespace qrv::bio

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace bio {
+namespace qrv::bio {
 
 using qrv::gfx::kit;
 namespace gfx = qrv::gfx;
@@ -332,4 +332,4 @@ void bio_cga_legend(const gfx::Font& heading_font, int name_row, int designation
     }
 }
 
-} // namespace bio
+} // namespace qrv::bio

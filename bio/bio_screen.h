@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace bio {
+namespace qrv::bio {
 
 // BIOS key read: ASCII, or the scan code + 128 for extended keys (Insert too).
 int bio_get_key();
@@ -66,4 +66,4 @@ extern const std::vector<std::string_view> BIO_HELP_LINES;
 void bio_cga_legend(const qrv::gfx::Font& heading_font, int name_row, int designations_row,
                     int detail_row);
 
-} // namespace bio
+} // namespace qrv::bio

@@ -6,7 +6,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 
-namespace bio {
+namespace qrv::bio {
 
 namespace {
 
@@ -64,4 +64,4 @@ void bio_remove_leftovers(const std::string& program_dir, const AgentBioRecord& 
     }
 }
 
-} // namespace bio
+} // namespace qrv::bio

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-namespace bio {
+namespace qrv::bio {
 
 // Result of bio_store besides 0 and the description's result: the library update failed (the
 // old library is as it was).
@@ -42,4 +42,4 @@ int bio_store(const std::string& program_dir, AgentBioRecord& record,
 void bio_remove_leftovers(const std::string& program_dir, const AgentBioRecord& record,
                           std::initializer_list<const char*> members);
 
-} // namespace bio
+} // namespace qrv::bio

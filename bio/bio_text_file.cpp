@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace bio {
+namespace qrv::bio {
 
 namespace {
 
@@ -122,4 +122,4 @@ void bio_parse_file(std::span<const std::uint8_t> bytes, BioSectionStore& doc) {
     }
 }
 
-} // namespace bio
+} // namespace qrv::bio

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace bio {
+namespace qrv::bio {
 
 // The font file and rectangle of one section kind, as the layout used them.
 struct KindLayout {
@@ -36,4 +36,4 @@ void bio_format_section(std::vector<std::uint8_t>& out, const BioSectionStore& d
 // most 511 characters.
 void bio_parse_file(std::span<const std::uint8_t> bytes, BioSectionStore& doc);
 
-} // namespace bio
+} // namespace qrv::bio

@@ -5,16 +5,16 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bio::BioSectionStore doc;
-    bio::bio_parse_file(std::span(data, size), doc);
+    qrv::bio::BioSectionStore doc;
+    qrv::bio::bio_parse_file(std::span(data, size), doc);
     for (const std::string& s : doc.text) {
-        if (s.size() > bio::kSectionMax || s.find('\0') != std::string::npos) {
+        if (s.size() > qrv::bio::kSectionMax || s.find('\0') != std::string::npos) {
             std::abort();
         }
     }
-    const std::array<bio::KindLayout, 4> kinds{};
-    bio::BioSectionStore again;
-    bio::bio_parse_file(bio::bio_format_file(doc, "VGA", kinds), again);
+    const std::array<qrv::bio::KindLayout, 4> kinds{};
+    qrv::bio::BioSectionStore again;
+    qrv::bio::bio_parse_file(qrv::bio::bio_format_file(doc, "VGA", kinds), again);
     // The name and designations (always written) come back with soft breaks undone. A text
     // holding the header bytes 0xAE or 0xAF cannot be told from a header when read again, and
     // its damage reaches into the sections after it.

@@ -17,7 +17,7 @@
 #include <new>
 #include <unistd.h>
 
-namespace bio {
+namespace qrv::bio {
 
 namespace {
 
@@ -337,4 +337,4 @@ int libfile_set_description(const std::string& library_path, const std::string& 
     return write_replacing(library_path, wanted) == 0 ? 0 : 1;
 }
 
-} // namespace bio
+} // namespace qrv::bio

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace bio {
+namespace qrv::bio {
 
 // The identification text of a library this program creates.
 inline constexpr const char* kLibraryText = "Agent presentation library";
@@ -88,4 +88,4 @@ int libfile_extract(const std::string& library_path, const std::vector<std::stri
 // short write, -1 on a short header, or the DOS error when the library cannot be opened.
 int libfile_set_description(const std::string& library_path, const std::string& text);
 
-} // namespace bio
+} // namespace qrv::bio

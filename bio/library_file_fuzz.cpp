@@ -10,23 +10,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
-    bio::LibFileHeader header;
-    std::vector<bio::LibFileEntry> entries;
-    if (bio::read_library_directory(file, header, entries) != 0) {
+    qrv::bio::LibFileHeader header;
+    std::vector<qrv::bio::LibFileEntry> entries;
+    if (qrv::bio::read_library_directory(file, header, entries) != 0) {
         return 0;
     }
     if (entries.size() != header.EntryCount()) {
         __builtin_trap();
     }
     std::vector<std::uint8_t> back(header.bytes.begin(), header.bytes.end());
-    for (const bio::LibFileEntry& e : entries) {
+    for (const qrv::bio::LibFileEntry& e : entries) {
         std::vector<std::uint8_t> entry(qrv::gfx::library_entry_size);
-        bio::encode_library_entry(e, entry);
+        qrv::bio::encode_library_entry(e, entry);
         back.insert(back.end(), entry.begin(), entry.end());
     }
-    bio::LibFileHeader header2;
-    std::vector<bio::LibFileEntry> entries2;
-    if (bio::read_library_directory(back, header2, entries2) != 0 ||
+    qrv::bio::LibFileHeader header2;
+    std::vector<qrv::bio::LibFileEntry> entries2;
+    if (qrv::bio::read_library_directory(back, header2, entries2) != 0 ||
         header2.bytes != header.bytes || entries2.size() != entries.size()) {
         __builtin_trap();
     }

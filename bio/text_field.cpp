@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace bio {
+namespace qrv::bio {
 
 TextField::TextField(const TextFieldDesc& desc, FieldDevice& device)
     : desc_(desc), text_(*desc.text), dev_(device) {
@@ -338,4 +338,4 @@ int TextField::edit() {
     }
 }
 
-} // namespace bio
+} // namespace qrv::bio

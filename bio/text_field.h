@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bio {
+namespace qrv::bio {
 
 struct SectionRect {
     int top = 0;
@@ -117,4 +117,4 @@ private:
     std::size_t cursor_ = 0;
 };
 
-} // namespace bio
+} // namespace qrv::bio

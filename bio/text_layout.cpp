@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-namespace bio {
+namespace qrv::bio {
 
 bool is_line_end(char c) {
     return c == kHardBreak || c == kSoftSpace || c == kSoftInWord;
@@ -142,4 +142,4 @@ std::vector<std::size_t> textfield_layout_lines(std::string& text, int lines, in
     return starts;
 }
 
-} // namespace bio
+} // namespace qrv::bio

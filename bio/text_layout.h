@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bio {
+namespace qrv::bio {
 
 // Pixel width of a run of text in the field's font.
 using WidthFn = std::function<int(std::string_view)>;
@@ -31,4 +31,4 @@ std::string_view line_text(std::string_view text, std::size_t start);
 std::vector<std::size_t> textfield_layout_lines(std::string& text, int lines, int width,
                                                 const WidthFn& measure);
 
-} // namespace bio
+} // namespace qrv::bio

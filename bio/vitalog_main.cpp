@@ -14,11 +14,11 @@
 int main(int argc, char** argv) {
     qrv::diagnostics::divert_standard_streams();
     // Directories named by host paths are read as DOS paths on the drives that hold them.
-    dos::map_host_path_variables({"QRV", "TOLVERN"});
+    qrv::dos::map_host_path_variables({"QRV", "TOLVERN"});
     // A graphics program: its default display is the window.
     qrv::window::register_window_backend("vitalog");
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return bio::vitalog_run(argc > 0 ? argv[0] : "", args);
+    return qrv::bio::vitalog_run(argc > 0 ? argv[0] : "", args);
 }

@@ -21,7 +21,7 @@
 #include <csignal>
 #include <optional>
 
-namespace bio {
+namespace qrv::bio {
 
 namespace gfx = qrv::gfx;
 using gfx::kit;
@@ -414,4 +414,4 @@ int vitalog_run(const std::string& program_path, const std::vector<std::string>&
     return code;
 }
 
-} // namespace bio
+} // namespace qrv::bio

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace bio {
+namespace qrv::bio {
 
 // Runs the editor; returns the exit code: 0 after a normal save, 3 after any error box or a
 // failed write.
 int vitalog_run(const std::string& program_path, const std::vector<std::string>& args);
 
-} // namespace bio
+} // namespace qrv::bio

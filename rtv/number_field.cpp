@@ -1,6 +1,6 @@
 #include "rtv/number_field.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 using namespace qrv;
 
@@ -75,4 +75,4 @@ int NumberField::value() const {
     return static_cast<int>(negative ? -v : v);
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

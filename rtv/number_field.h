@@ -12,7 +12,7 @@
 
 #include "lib/bios/keyboard.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 class NumberField {
 public:
@@ -35,4 +35,4 @@ private:
     std::string text_;
 };
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -2,7 +2,7 @@
 
 #include "source/illustration/byte_io.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::int16_t dur_to_age(YearOrAge v, int issue_age) {
     return static_cast<std::int16_t>(v + issue_age - 1);
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -16,7 +16,7 @@
 
 #include "source/illustration/policy_illustration.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 inline constexpr std::string_view kCaseTag = "QRV0D70";
 inline constexpr std::uint16_t kCaseTotalLength = 5375;
@@ -57,4 +57,4 @@ void case_encode(RetirementCase& c);
 std::int16_t dur_to_year(YearOrAge v, int issue_age);
 std::int16_t dur_to_age(YearOrAge v, int issue_age);
 
-} // namespace rtv
+} // namespace qrv::rtv

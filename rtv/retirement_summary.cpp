@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace rtv {
+namespace qrv::rtv {
 
 namespace {
 
@@ -163,4 +163,4 @@ void ret_format_summary(const RetirementCase& c, const qrv::PolicyLedger& ledger
     p[8].clear();
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

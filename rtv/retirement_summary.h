@@ -10,7 +10,7 @@
 #include "rtv/retirement_case.h"
 #include "source/ledger/policy_ledger.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 // The sum of Premium over ledger rows 1 .. retirement_age - issue_age + 1, stopping before the
 // first row that is not valid.
@@ -47,4 +47,4 @@ void ret_format_summary(const RetirementCase& c, const qrv::PolicyLedger& ledger
 void ret_format_retirement_lines(const RetirementCase& c, const qrv::PolicyLedger& ledger,
                                  SummaryText& s);
 
-} // namespace rtv
+} // namespace qrv::rtv

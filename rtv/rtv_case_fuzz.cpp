@@ -10,24 +10,24 @@
 #include "source/ledger/policy_ledger.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    rtv::RetirementCase c;
+    qrv::rtv::RetirementCase c;
     for (std::size_t i = 0; i < c.bytes.size() && i < size; ++i) {
         c.bytes[i] = data[i];
     }
-    rtv::case_decode(c);
+    qrv::rtv::case_decode(c);
     qrv::PolicyLedger ledger{};
     qrv::ledger_build(c.Illustration, &ledger, 0, c.TaxRate / 100.0);
-    rtv::SummaryText s;
-    rtv::ret_format_summary(c, ledger, s);
+    qrv::rtv::SummaryText s;
+    qrv::rtv::ret_format_summary(c, ledger, s);
     for (const auto& line : s.figures) {
         if (line.size() > 200) {
             std::abort();
         }
     }
     // Keys after the record drive the tax-rate field.
-    rtv::NumberField field(c.TaxRate, 2);
+    qrv::rtv::NumberField field(c.TaxRate, 2);
     for (std::size_t i = c.bytes.size(); i < size; ++i) {
-        if (field.key(data[i]) == rtv::NumberField::Answer::ends) {
+        if (field.key(data[i]) == qrv::rtv::NumberField::Answer::ends) {
             break;
         }
     }
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     c.TaxRate = static_cast<std::int16_t>(field.value());
-    rtv::ret_format_retirement_lines(c, ledger, s);
-    rtv::case_encode(c);
+    qrv::rtv::ret_format_retirement_lines(c, ledger, s);
+    qrv::rtv::case_encode(c);
     return 0;
 }

@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     qrv::window::register_window_backend("rtv");
     qrv::diagnostics::divert_standard_streams();
     // Directories named by host paths are read as DOS paths on the drives that hold them.
-    dos::map_host_path_variables({"QRV", "TOLVERN"});
+    qrv::dos::map_host_path_variables({"QRV", "TOLVERN"});
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();
-    rtv::rtv_run(argc > 0 ? argv[0] : "");
+    qrv::rtv::rtv_run(argc > 0 ? argv[0] : "");
 }

@@ -13,7 +13,7 @@
 #include "rtv/slide_show.h"
 #include "source/ledger/policy_ledger.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 using namespace qrv;
 
@@ -82,4 +82,4 @@ void rtv_run(const std::string& program_path) {
     sys_chain("SUPRTV.EXE", {"SUPRTV.EXE"}, ChainStyle::no_directory_change);
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -6,7 +6,7 @@
 #include "lib/store/store_file.h"
 #include "rtv/retirement_case.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 // The case record of this run (zero until the store loads it).
 extern RetirementCase g_case;
@@ -19,4 +19,4 @@ void app_state_save(qrv::StoreFile& file);
 // cannot be started.
 [[noreturn]] void rtv_run(const std::string& program_path);
 
-} // namespace rtv
+} // namespace qrv::rtv

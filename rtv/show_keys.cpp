@@ -2,7 +2,7 @@
 
 #include "lib/bios/bios_port.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 int g_show_key = 0;
 
@@ -64,4 +64,4 @@ void rtv_install_key_readers() {
     qrv::kbd_install_readers({rtv_get_key, rtv_flush});
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -8,7 +8,7 @@
 
 #include "lib/bios/keyboard.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 // The last key the slide engine acted on (0 = none).
 extern int g_show_key;
@@ -27,4 +27,4 @@ void rtv_flush();
 // Makes the library call the two above.
 void rtv_install_key_readers();
 
-} // namespace rtv
+} // namespace qrv::rtv

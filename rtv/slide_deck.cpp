@@ -8,7 +8,7 @@
 #include "rtv/slide_screen.h"
 #include "rtv/slide_tables.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 using namespace qrv;
 using gfx::kit;
@@ -297,4 +297,4 @@ void SlideDeck::tax_rate_entry() {
     }
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

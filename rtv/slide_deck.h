@@ -14,7 +14,7 @@
 #include "rtv/slide_show.h"
 #include "source/ledger/policy_ledger.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 class SlideScreen;
 
@@ -51,4 +51,4 @@ private:
     std::array<SlideEntry, kSlideCount> table_;
 };
 
-} // namespace rtv
+} // namespace qrv::rtv

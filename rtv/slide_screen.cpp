@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace rtv {
+namespace qrv::rtv {
 
 using namespace qrv;
 using gfx::kit;
@@ -424,4 +424,4 @@ void SlideScreen::text_shadow(int index) {
     }
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

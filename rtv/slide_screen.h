@@ -13,7 +13,7 @@
 #include "rtv/slide_script.h"
 #include "rtv/slide_tables.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 namespace gfx = qrv::gfx;
 
@@ -87,4 +87,4 @@ private:
     bool fonts_loaded_ = false;
 };
 
-} // namespace rtv
+} // namespace qrv::rtv

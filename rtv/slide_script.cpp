@@ -2,7 +2,7 @@
 
 #include "rtv/show_keys.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 using namespace qrv;
 
@@ -152,4 +152,4 @@ int script_run(ScriptHost& host, std::span<const ScriptStep> script, std::int16_
     return 1;
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -12,7 +12,7 @@
 
 #include "lib/bios/keyboard.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 enum ScriptOp : std::int16_t {
     op_clear = 0,           // clear the screen to colour arg
@@ -64,4 +64,4 @@ void script_wait_end_key();
 int script_run(ScriptHost& host, std::span<const ScriptStep> script, std::int16_t& progress,
                bool redraw);
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -3,7 +3,7 @@
 #include "lib/bios/keyboard.h"
 #include "rtv/show_keys.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 using namespace qrv;
 
@@ -72,4 +72,4 @@ int show_run(int count, const std::array<SlideEntry, kSlideCount>& table, const 
     return 0;
 }
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace rtv {
+namespace qrv::rtv {
 
 inline constexpr int kSlideCount = 12;
 
@@ -31,4 +31,4 @@ int show_last_index(int count, const SlideList& list);
 int show_run(int count, const std::array<SlideEntry, kSlideCount>& table, const SlideList& list,
              bool redraw, const std::function<void()>& begin);
 
-} // namespace rtv
+} // namespace qrv::rtv

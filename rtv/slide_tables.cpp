@@ -1,6 +1,6 @@
 #include "rtv/slide_tables.h"
 
-namespace rtv {
+namespace qrv::rtv {
 
 const std::array<SlideImage, kSlideImageCount> SLIDE_IMAGES = {{
     {"CAPCNTR.PCX"},
@@ -187,4 +187,4 @@ std::array<SlideTextBlock, kTextBlockCount> make_blocks() {
 
 std::array<SlideTextBlock, kTextBlockCount> SLIDE_TEXT_BLOCKS = make_blocks();
 
-} // namespace rtv
+} // namespace qrv::rtv

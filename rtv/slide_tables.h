@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace rtv {
+namespace qrv::rtv {
 
 struct SlideImage {
     const char* member;
@@ -48,4 +48,4 @@ extern std::array<SlideTextBlock, kTextBlockCount> SLIDE_TEXT_BLOCKS;
 // The five lines of the summary's footnote (blocks 75 and 80).
 extern const std::vector<std::string> kSummaryFootnote;
 
-} // namespace rtv
+} // namespace qrv::rtv

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -100,4 +100,4 @@ void ea_calc_all(AllowanceRecord& record) {
     record.ResultCatchup15 = inputs.YearsOfService >= 15 ? calc.ea_calc_catchup15() : 0;
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

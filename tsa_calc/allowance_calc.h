@@ -11,7 +11,7 @@
 
 #include "tsa_calc/allowance_record.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 inline constexpr std::int32_t EA_ELECTIVE_LIMIT = 9500;
 
@@ -44,4 +44,4 @@ void ea_calc_all(AllowanceRecord& record);
 // bounds; NaN gives 0.
 std::int32_t trunc_int32(double value);
 
-} // namespace tsax
+} // namespace qrv::tsax

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 struct CalcCase {
@@ -109,4 +109,4 @@ TEST(AllowanceCalc, Trunc32) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

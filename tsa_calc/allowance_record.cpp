@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 // The twelve 32-bit fields from PriorTsaContribs to ResultCatchup15, in record order.
@@ -103,4 +103,4 @@ void ea_set_defaults(AllowanceRecord& r) {
     }
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

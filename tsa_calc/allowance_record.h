@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tsax {
+namespace qrv::tsax {
 
 inline constexpr char kAllowanceTag[] = "QRV001T";
 inline constexpr std::uint16_t kAllowanceTotalLength = 81;
@@ -50,4 +50,4 @@ bool decode_allowance(std::span<const std::uint8_t> bytes, AllowanceRecord& reco
 // New-client defaults; Age is left as it is.
 void ea_set_defaults(AllowanceRecord& record);
 
-} // namespace tsax
+} // namespace qrv::tsax

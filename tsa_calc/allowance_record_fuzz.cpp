@@ -9,14 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
-    tsax::AllowanceRecord r;
-    if (!tsax::decode_allowance(bytes, r)) {
+    qrv::tsax::AllowanceRecord r;
+    if (!qrv::tsax::decode_allowance(bytes, r)) {
         return 0;
     }
-    const tsax::AllowanceBytes back = tsax::encode_allowance(r);
-    tsax::AllowanceRecord again;
-    if (!tsax::decode_allowance(back, again) || !(again == r) ||
-        tsax::encode_allowance(again) != back) {
+    const qrv::tsax::AllowanceBytes back = qrv::tsax::encode_allowance(r);
+    qrv::tsax::AllowanceRecord again;
+    if (!qrv::tsax::decode_allowance(back, again) || !(again == r) ||
+        qrv::tsax::encode_allowance(again) != back) {
         __builtin_trap();
     }
     return 0;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 TEST(AllowanceRecord, FieldsSitAtTheirOffsets) {
@@ -72,4 +72,4 @@ TEST(AllowanceRecord, DefaultsKeepAge) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

@@ -10,7 +10,7 @@
 #include "tsa_calc/ea_form.h"
 #include "tsa_calc/state_plan.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 using namespace qrv;
 
@@ -541,4 +541,4 @@ void ea_print_booklet() {
     out_produce(ea_booklet_pages);
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

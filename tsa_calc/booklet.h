@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tsax {
+namespace qrv::tsax {
 
 inline constexpr int kBookletPageLines = 63;
 
@@ -24,4 +24,4 @@ void ea_booklet_pages();
 // For tests: called at every numbered page end with the body lines the page used.
 void booklet_set_page_observer(void (*observer)(int page, int lines));
 
-} // namespace tsax
+} // namespace qrv::tsax

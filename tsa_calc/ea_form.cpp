@@ -22,7 +22,7 @@
 #include "tsa_calc/state_plan.h"
 #include "tsa_calc/tsax_help_topics.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 using namespace qrv;
 
@@ -649,4 +649,4 @@ int poplist_field(const char* const* items, int count, int row, int column, std:
     return g_field_changed;
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

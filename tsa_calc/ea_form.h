@@ -5,7 +5,7 @@
 #include "lib/form/form_engine.h"
 #include "tsa_calc/allowance_record.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 // The calculator's record, in memory for the whole run.
 extern AllowanceRecord g_ea;
@@ -59,4 +59,4 @@ const char* ea_help_topic();
 int poplist_field(const char* const* items, int count, int row, int column, std::int16_t* value,
                   std::uint8_t colour, int width, const char* topic);
 
-} // namespace tsax
+} // namespace qrv::tsax

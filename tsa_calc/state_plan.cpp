@@ -5,7 +5,7 @@
 
 #include "tsa_calc/allowance_calc.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 const std::array<std::int16_t, kPensionForms> PENSION_FORM_PCT = {100, 97, 90, 80, 70, 80, 75};
 
@@ -67,4 +67,4 @@ void ea_calc_state_plan(AllowanceRecord& r) {
     r.IncludeAsPrior = trunc_int32((employer + r.PriorTsaContribs * 0.01) * 100.0);
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

@@ -7,7 +7,7 @@
 
 #include "tsa_calc/allowance_record.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 inline constexpr int kPensionForms = 7;
 // Percent by form of pension income; the Table I value is divided by percent x 0.01.
@@ -30,4 +30,4 @@ double state_plan_employer_dollars(const AllowanceRecord& record);
 // Sets IncludeAsPrior (cents).
 void ea_calc_state_plan(AllowanceRecord& record);
 
-} // namespace tsax
+} // namespace qrv::tsax

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 AllowanceRecord teacher() {
@@ -101,4 +101,4 @@ TEST(StatePlan, HugePensionSaturates) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

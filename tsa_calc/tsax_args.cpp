@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-namespace tsax {
+namespace qrv::tsax {
 
 int args_file_read(const std::filesystem::path& file, ArgSlots& slots, int max) {
     std::ifstream in(file, std::ios::binary);
@@ -44,4 +44,4 @@ qrv::ExecRequest scan_switches(const ArgSlots& slots) {
     return qrv::exec_read_switches(filled, kExecLimits);
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

@@ -11,7 +11,7 @@
 #include "lib/startup/exec_switches.h"
 #include "lib/text/txt_util.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 inline constexpr int kArgSlots = 10;
 inline constexpr std::size_t kArgFileLineMax = 255;
@@ -53,4 +53,4 @@ qrv::ExecRequest process_arguments(const std::vector<std::string>& args, ReadFil
     return scan_switches(slots);
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     const qrv::ExecRequest r =
-        tsax::process_arguments({"@ARGS.LST", "/EXEARGS=cmd"}, [](tsax::ArgSlots& slots) {
-            return tsax::args_file_read(file, slots, tsax::kArgSlots);
+        qrv::tsax::process_arguments({"@ARGS.LST", "/EXEARGS=cmd"}, [](qrv::tsax::ArgSlots& slots) {
+            return qrv::tsax::args_file_read(file, slots, qrv::tsax::kArgSlots);
         });
-    if (r.values.size() > tsax::kExecLimits.max_values) {
+    if (r.values.size() > qrv::tsax::kExecLimits.max_values) {
         __builtin_trap();
     }
     std::filesystem::remove(file);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,4 +97,4 @@ TEST(Switches, OnlyTenArgumentsAndEightValuesAreTaken) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

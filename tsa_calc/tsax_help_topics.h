@@ -3,7 +3,7 @@
 
 #include "lib/help/help_topics.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 inline constexpr char kHelpFile[] = "TSAX.HLP";
 
@@ -24,4 +24,4 @@ inline constexpr help::FormTopic kFormHelpTopics[] = {
     {kHelpFile, topic::kEnteringProspectData, 14},
 };
 
-} // namespace tsax
+} // namespace qrv::tsax

@@ -28,7 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tsax {
+namespace qrv::tsax {
 
 using namespace qrv;
 
@@ -116,4 +116,4 @@ int tsax_run(const std::string& program_path, const std::vector<std::string>& ar
     sys_chain(exec, ChainStyle::change_directory_first, ChainNotice::message_box);
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

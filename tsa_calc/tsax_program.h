@@ -6,7 +6,7 @@
 
 #include "lib/store/store_file.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 // The store hooks of the record "QRV001T".
 void app_state_load(int drive, qrv::StoreFile& file);
@@ -15,4 +15,4 @@ void app_state_save(qrv::StoreFile& file);
 // Runs the calculator; returns the exit code when it ends without handing over.
 int tsax_run(const std::string& program_path, const std::vector<std::string>& args);
 
-} // namespace tsax
+} // namespace qrv::tsax

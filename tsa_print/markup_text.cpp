@@ -1,6 +1,6 @@
 #include "tsa_print/markup_text.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 namespace {
 
@@ -122,4 +122,4 @@ DrawTextResult lay_draw_text_on(TextTarget& target, int x, int y, int width, int
     return result;
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

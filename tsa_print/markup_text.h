@@ -12,7 +12,7 @@
 
 #include "tsa_print/rasteriser.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 inline constexpr int kSlotT = 0;
 inline constexpr int kSlotX = 1;
@@ -52,4 +52,4 @@ struct DrawTextResult {
 DrawTextResult lay_draw_text_on(TextTarget& target, int x, int y, int width, int colour,
                                 std::string_view text, int offset_pt);
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

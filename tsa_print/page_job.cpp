@@ -15,7 +15,7 @@
 #include "platform/dos/dos_path.h"
 #include "tsa_print/print_state.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 namespace {
 
@@ -536,4 +536,4 @@ void page_print_job() {
     qrv::exh_pop_to(level);
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

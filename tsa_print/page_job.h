@@ -8,7 +8,7 @@
 
 #include "tsa_print/page_layout.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 inline constexpr char kPictureLibrary[] = "tsaxprnt.gxl";
 inline constexpr int kPageLengthPt = 710;
@@ -53,4 +53,4 @@ std::string page_cover_block(int& lines);
 void page_cover();
 void page_compose(const PageSpec& spec);
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -18,7 +18,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/gfx/result.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 using qrv::gfx::Font;
 
@@ -505,4 +505,4 @@ void lay_free_pictures() {
     g_layout().pictures.clear();
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

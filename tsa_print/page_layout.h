@@ -17,7 +17,7 @@
 #include "tsa_print/markup_text.h"
 #include "tsa_print/rasteriser.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 inline constexpr int kPageWidthPt = 480;
 inline constexpr std::size_t kMaxPlacements = 20;
@@ -99,4 +99,4 @@ void lay_free_pictures();
 // The caption box's left edge in points for a placement (xo in decipoints, shift in points).
 int lay_caption_x(const PicturePlacement& p, int xo_dp, int shift_pt, int& width_pt);
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

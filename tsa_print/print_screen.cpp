@@ -20,7 +20,7 @@
 #include "tsa_print/print_state.h"
 #include "tsa_print/tsaxprnt_help_topics.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 using namespace qrv;
 
@@ -237,4 +237,4 @@ void app_close_main_screen() {
     }
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -5,7 +5,7 @@
 
 #include "lib/form/form_engine.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 extern qrv::FormDef MAIN_FORM;
 
@@ -34,4 +34,4 @@ void app_extras_display_type();
 void app_extras_help();
 void app_extras_exit();
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

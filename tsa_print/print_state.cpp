@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <fcntl.h>
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 PrintStateBytes encode_print_state(const PrintState& state) {
     PrintStateBytes b{};
-    const qrv::PlanBytes plan = qrv::EncodePlanValues(state.plan);
+    const qrv::PlanBytes plan = qrv::encode_plan_values(state.plan);
     std::copy(plan.begin() + kPlanFieldsFirst, plan.begin() + kPlanFieldsEnd,
               b.begin() + kPlanFieldsFirst);
     std::copy(state.header.begin(), state.header.end(), b.begin());
@@ -25,7 +25,7 @@ bool decode_print_state(std::span<const std::uint8_t> bytes, PrintState& state) 
     }
     PrintState s;
     std::copy(bytes.begin(), bytes.begin() + kRecordHeaderSize, s.header.begin());
-    qrv::DecodePlanValues(bytes.first(kPlanFieldsEnd), s.plan);
+    qrv::decode_plan_values(bytes.first(kPlanFieldsEnd), s.plan);
     s.plan.Reserved = {}; // the record header, kept in `header`
     s.MainField = qrv::get_i16(bytes, 61);
     s.PageMask = qrv::get_u16(bytes, 63);
@@ -49,7 +49,7 @@ PlanFileRead read_plan_file(const std::filesystem::path& host_path, PlanFields& 
     }
     // Only the plan fields are taken; the reserved stretches stay as they were.
     PlanFields read = plan;
-    r.bytes = qrv::ReadPlanValues(f, read);
+    r.bytes = qrv::read_plan_values(f, read);
     read.Reserved = plan.Reserved;
     read.Reserved2 = plan.Reserved2;
     plan = read;
@@ -57,4 +57,4 @@ PlanFileRead read_plan_file(const std::filesystem::path& host_path, PlanFields& 
     return r;
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

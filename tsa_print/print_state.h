@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <span>
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 inline constexpr char kPrintStateTag[] = "QRV0D90";
 inline constexpr std::uint16_t kPrintStateTotalLength = 67;
@@ -62,9 +62,9 @@ struct PlanFileRead {
 // Reads the first 67 bytes of the values file at `host_path` into `plan`.
 PlanFileRead read_plan_file(const std::filesystem::path& host_path, PlanFields& plan);
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 // The program's state record, in memory for the whole run.
 extern PrintState g_print_state;
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 void rast_step_init(Stepper& s, int n, int m) {
     n = n < 1 ? 1 : n;
@@ -56,4 +56,4 @@ int rast_step_span(const Stepper& s, int m) {
     return t.index;
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

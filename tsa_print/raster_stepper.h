@@ -3,7 +3,7 @@
 // q + 1 source units per target unit.
 #pragma once
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 struct Stepper {
     int index = 0;  // current source unit
@@ -46,4 +46,4 @@ int rast_step_count(const Stepper& s, int n);
 // Source units that m target units cover (from the stepper's start).
 int rast_step_span(const Stepper& s, int m);
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -9,7 +9,7 @@
 #include "lib/printer/printer_gate.h"
 #include "lib/trap/brk.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 using qrv::prn_call;
 
@@ -614,4 +614,4 @@ void rast_fit_aspect(int pic_width, int pic_height, int& x1, int& y1, int& x2, i
     }
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

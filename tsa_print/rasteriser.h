@@ -19,7 +19,7 @@
 #include "platform/printers/engine.h"
 #include "tsa_print/raster_stepper.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 // What the rasteriser reads of the installed driver's descriptor, and the print quality.
 struct RasterDevice {
@@ -206,4 +206,4 @@ void rast_fit_aspect(int pic_width, int pic_height, int& x1, int& y1, int& x2, i
 // The rasteriser of the running program.
 Rasteriser& g_rast();
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -81,13 +81,13 @@ void BM_PrintJob(benchmark::State& state, const std::string& driver) {
     const std::string name = "D:\\JOB.PRN";
     qrv::g_config.output_name.fill(0);
     std::copy(name.begin(), name.end(), qrv::g_config.output_name.begin());
-    tsaxprnt::app_select_all_pages(tsaxprnt::g_print_state);
+    qrv::tsaxprnt::app_select_all_pages(qrv::tsaxprnt::g_print_state);
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(out);
         state.ResumeTiming();
-        qrv::out_produce(tsaxprnt::page_print_job);
+        qrv::out_produce(qrv::tsaxprnt::page_print_job);
         state.PauseTiming();
         bytes = fs::exists(out) ? fs::file_size(out) : 0;
         state.ResumeTiming();

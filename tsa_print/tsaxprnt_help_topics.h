@@ -3,7 +3,7 @@
 
 #include "lib/help/help_topics.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 inline constexpr char kHelpFile[] = "0R90ODE.ZAZ";
 
@@ -23,4 +23,4 @@ inline constexpr help::FormTopic kFormHelpTopics[] = {
     {kHelpFile, topic::kEditCoverPageInformation, 7},
 };
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

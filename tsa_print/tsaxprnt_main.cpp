@@ -13,8 +13,8 @@
 int main(int argc, char** argv) {
     qrv::diagnostics::divert_standard_streams();
     // Directories named by host paths are read as DOS paths on the drives that hold them.
-    dos::map_host_path_variables({"QRV", "TOLVERN"});
+    qrv::dos::map_host_path_variables({"QRV", "TOLVERN"});
     qrv::console_port_install();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return tsaxprnt::tsaxprnt_run(argc > 0 ? argv[0] : "", args);
+    return qrv::tsaxprnt::tsaxprnt_run(argc > 0 ? argv[0] : "", args);
 }

@@ -27,7 +27,7 @@
 #include "tsa_print/print_state.h"
 #include "tsa_print/tsaxprnt_help_topics.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 using namespace qrv;
 
@@ -133,4 +133,4 @@ int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>
     sys_chain(exec, ChainStyle::change_directory_first, ChainNotice::message_box);
 }
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -7,7 +7,7 @@
 #include "lib/startup/exec_switches.h"
 #include "lib/store/store_file.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 
 // The program looks at 20 arguments; its exec vector holds the target, 20 values and the end
 // mark.
@@ -29,4 +29,4 @@ void app_run_slide_show();
 // Runs the program; returns the exit code when it ends without handing over.
 int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>& args);
 
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -222,7 +222,7 @@ void CFieldType::DrawValue() {
     const int fg = K().text().colour;
     const int bg = K().text().background;
     if (BackdropPointer != nullptr) {
-        RestoreFromBackdrop(x1, y1, x2, y2);
+        restore_from_backdrop(x1, y1, x2, y2);
     } else {
         K().draw().fill_colour = cell->m_valueBg;
         K().draw().fill_pattern = 1;
@@ -552,4 +552,4 @@ int BlinkKeyWait(int x, int y, int width, int height_flag) {
     return key;
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 class CFieldCell;
 class CForm;
@@ -173,4 +173,4 @@ public:
 // character height tall with the flag, else 2 rows; three ticks shown, three hidden.
 int BlinkKeyWait(int x, int y, int width, int height_flag);
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

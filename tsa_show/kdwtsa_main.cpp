@@ -15,10 +15,10 @@
 int main(int argc, char** argv) {
     qrv::diagnostics::divert_standard_streams();
     // Directories named by host paths are read as DOS paths on the drives that hold them.
-    dos::map_host_path_variables({"QRV", "TOLVER"});
+    qrv::dos::map_host_path_variables({"QRV", "TOLVER"});
     qrv::window::register_window_backend("kdwtsa");
     qrv::console_port_install();
     qrv::gfx::attach_kit_to_console();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    kdwtsa::KdwtsaRun(argc > 0 ? argv[0] : "", args);
+    qrv::kdwtsa::KdwtsaRun(argc > 0 ? argv[0] : "", args);
 }

@@ -12,12 +12,12 @@
 
 #include <cstdlib>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace {
 
 // The box for a values file that could not be written (text mode, after the show).
-void ReportPlanValuesNotSaved() {
+void report_plan_values_not_saved() {
     const char* reason = qrv::err_dos_text(dos::last_error().runtime_errno);
     qrv::msg_show("Unable to save TSAX.QRV:", reason, nullptr);
     qrv::kbd_get_key();
@@ -43,11 +43,11 @@ void KdwtsaRun(const std::string& program_path, const std::vector<std::string>& 
     }
     if (SavePlanValues() == 0) {
         // The values typed are still in memory, but nothing may pretend they were kept.
-        ReportPlanValuesNotSaved();
+        report_plan_values_not_saved();
         std::exit(3);
     }
     // The show has no text windows: a path too long for its field ends it with code 2 unsaid.
     qrv::sys_chain(exec, qrv::ChainStyle::change_directory_first, qrv::ChainNotice::silent);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 // The show looks at 20 arguments; its exec vector has 20 entries, so it carries 18 values.
 inline constexpr qrv::ExecLimits kExecLimits{20, 18};
@@ -16,4 +16,4 @@ inline constexpr qrv::ExecLimits kExecLimits{20, 18};
 // started; otherwise that program replaces this one.
 [[noreturn]] void KdwtsaRun(const std::string& program_path, const std::vector<std::string>& args);
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

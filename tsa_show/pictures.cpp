@@ -3,7 +3,7 @@
 #include "tsa_show/show_files.h"
 #include "tsa_show/text_styles.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -20,14 +20,14 @@ gfx::Kit& K() {
 
 } // namespace
 
-const Library* GraphicsLibrary() {
+const Library* graphics_library() {
     return s_library_open ? &s_library : nullptr;
 }
 
 int OpenGraphicsLibrary(const std::string& name) {
     std::string dir;
     if (FindFileByTemplate(dir, name, kSearchLetters) &&
-        s_library.open(HostPathOf(dir, name)) == gfx::ok) {
+        s_library.open(host_path_of(dir, name)) == gfx::ok) {
         s_library_open = true;
         return 1;
     }
@@ -66,7 +66,7 @@ int CPicture::LoadHeader(const std::string& name, const Library* library) {
             m_library = library;
         }
     } else if (Search(name)) {
-        r = gfx::Kit::read_pcx_header_file(HostPathOf(m_foundDir, name), m_header);
+        r = gfx::Kit::read_pcx_header_file(host_path_of(m_foundDir, name), m_header);
     }
     // A file found nowhere reads nothing and goes on as a success.
     if (r != gfx::ok) {
@@ -115,7 +115,7 @@ int CPicture::ReadPicture(gfx::Bitmap& out, gfx::PcxHeader* h) {
     if (!Search(m_name)) {
         return gfx::err_not_found;
     }
-    return gfx::Kit::read_pcx_file(HostPathOf(m_foundDir, m_name), out, h);
+    return gfx::Kit::read_pcx_file(host_path_of(m_foundDir, m_name), out, h);
 }
 
 int CPicture::LoadToVirtual(const std::string& name) {
@@ -370,4 +370,4 @@ int CBackground::Show() {
     return 1;
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

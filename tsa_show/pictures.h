@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 using qrv::gfx::Library;
 
@@ -25,7 +25,7 @@ inline constexpr const char* kLibraryName = "KDWTSA.GXL";
 extern qrv::gfx::Palette ScreenPalette;
 
 // The open picture library (null while none is open).
-const Library* GraphicsLibrary();
+const Library* graphics_library();
 // Finds `name` with the search letters and opens it; 1 on success, else error box 5 and 0.
 int OpenGraphicsLibrary(const std::string& name);
 void CloseGraphicsLibrary();
@@ -113,4 +113,4 @@ public:
     std::int16_t m_loadedOnce = 0;
 };
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

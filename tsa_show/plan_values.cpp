@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 PlanValues g_planValues;
 
@@ -39,7 +39,7 @@ std::int16_t add16(std::int16_t a, int b) {
 
 } // namespace
 
-PlanValues DefaultPlanValues() {
+PlanValues default_plan_values() {
     PlanValues v;
     v.RetireAge = 65;
     v.CurrentAge = 38;
@@ -106,19 +106,19 @@ void CalcCostOfWaiting(PlanValues& v) {
     v.CowCost = sub32(v.CowCapitalNow, v.CowCapitalLater);
 }
 
-int LoadPlanValuesFrom(const std::string& dos_path, PlanValues& v) {
+int load_plan_values_from(const std::string& dos_path, PlanValues& v) {
     dos::File f = dos::open(dos_path, dos::Access::read_write);
     if (!f) {
-        v = DefaultPlanValues();
+        v = default_plan_values();
         return 1;
     }
-    qrv::ReadPlanValues(f, v);
+    qrv::read_plan_values(f, v);
     f.close();
     return 1;
 }
 
-int SavePlanValuesTo(const std::string& dos_path, const PlanValues& v) {
-    return qrv::WritePlanValuesFile(dos_path, v) ? 1 : 0;
+int save_plan_values_to(const std::string& dos_path, const PlanValues& v) {
+    return qrv::write_plan_values_file(dos_path, v) ? 1 : 0;
 }
 
 int LoadPlanValues() {
@@ -126,11 +126,11 @@ int LoadPlanValues() {
     if (const auto target = dos::host_target(kPlanValuesFile)) {
         dos::remove_temp_leftovers(target->path + dos::kTempSuffix);
     }
-    return LoadPlanValuesFrom(kPlanValuesFile, g_planValues);
+    return load_plan_values_from(kPlanValuesFile, g_planValues);
 }
 
 int SavePlanValues() {
-    return SavePlanValuesTo(kPlanValuesFile, g_planValues);
+    return save_plan_values_to(kPlanValuesFile, g_planValues);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

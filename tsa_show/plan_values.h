@@ -8,10 +8,10 @@
 
 #include <string>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
-using qrv::DecodePlanValues;
-using qrv::EncodePlanValues;
+using qrv::decode_plan_values;
+using qrv::encode_plan_values;
 using qrv::kPlanValuesFile;
 using qrv::kPlanValuesSize;
 using qrv::PlanBytes;
@@ -22,7 +22,7 @@ extern PlanValues g_planValues;
 
 // The values of a new file: 65, 7.0 %, 38, $2,000, their what-if results, the Cost of Waiting
 // inputs not yet set (-1) and everything else zero.
-PlanValues DefaultPlanValues();
+PlanValues default_plan_values();
 
 // The five what-if fields from RetireAge, RateTenths, CurrentAge and AnnualAmount.
 void CalcWhatIf(PlanValues& v);
@@ -38,7 +38,7 @@ int LoadPlanValues();
 int SavePlanValues();
 
 // The same on any DOS path and values (the functions above use these).
-int LoadPlanValuesFrom(const std::string& dos_path, PlanValues& v);
-int SavePlanValuesTo(const std::string& dos_path, const PlanValues& v);
+int load_plan_values_from(const std::string& dos_path, PlanValues& v);
+int save_plan_values_to(const std::string& dos_path, const PlanValues& v);
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -7,12 +7,12 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace kdwtsa;
-    PlanValues v = DefaultPlanValues();
-    const PlanBytes before = EncodePlanValues(v);
+    using namespace qrv::kdwtsa;
+    PlanValues v = default_plan_values();
+    const PlanBytes before = encode_plan_values(v);
     const std::span<const std::uint8_t> in(data, size);
-    DecodePlanValues(in, v);
-    const PlanBytes out = EncodePlanValues(v);
+    decode_plan_values(in, v);
+    const PlanBytes out = encode_plan_values(v);
     for (std::size_t i = 0; i < kPlanValuesSize; ++i) {
         const std::uint8_t want = i < size ? data[i] : before[i];
         if (out[i] != want) {

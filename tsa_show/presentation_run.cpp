@@ -2,7 +2,7 @@
 // the presentation, and the teardown.
 #include "tsa_show/slides.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -10,7 +10,7 @@ CSlide* Slide(int n) {
     return n >= 1 && n <= kSlideCount ? g_slides[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-void LinkSlide(int n, int next, int previous) {
+void link_slide(int n, int next, int previous) {
     CSlide* s = Slide(n);
     if (s != nullptr) {
         s->m_next = Slide(next);
@@ -18,7 +18,7 @@ void LinkSlide(int n, int next, int previous) {
     }
 }
 
-void AnimationFrame() {
+void animation_frame() {
     if (gfx::Presenter* p = gfx::kit().presenter()) {
         p->wait_ms(17);
     }
@@ -35,8 +35,8 @@ void BuildSlides() {
     BuildGovernmentSlide();
     BuildEligibilitySlide();
     BuildExampleSlide1();
-    BuildExampleSlide2();
-    BuildExampleSlide3();
+    build_example_slide2();
+    build_example_slide3();
     BuildExampleSlide4();
     BuildBenefitsSlide();
     BuildCostOfWaitingSlide();
@@ -85,7 +85,7 @@ void RunPresentation() {
         delete *it;
         *it = nullptr;
     }
-    FreeBackdrop();
+    free_backdrop();
     g_fontMedium.Release();
     g_fontLarge.Release();
     g_fontSmall.Release();
@@ -99,4 +99,4 @@ int StartPresentation(int flag) {
     return 1;
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 std::string ProgramDir;
 std::string ProgramPath;
@@ -127,8 +127,8 @@ int FindFileByTemplate(std::string& dir, const std::string& file_name, const std
     return 0;
 }
 
-std::string HostPathOf(const std::string& dos_dir, const std::string& file_name) {
+std::string host_path_of(const std::string& dos_dir, const std::string& file_name) {
     return dos::host_path(dos_dir + file_name).value_or(std::string());
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

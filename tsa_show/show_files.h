@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 // The program's own directory: upper case, ending with a backslash.
 extern std::string ProgramDir;
@@ -31,6 +31,6 @@ int FindFileByTemplate(std::string& dir, const std::string& file_name, const std
 
 // The host path of a file found in a directory given by FindFileByTemplate (empty when the host
 // has none).
-std::string HostPathOf(const std::string& dos_dir, const std::string& file_name);
+std::string host_path_of(const std::string& dos_dir, const std::string& file_name);
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

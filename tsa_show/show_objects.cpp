@@ -2,7 +2,7 @@
 
 #include "platform/gfx/kit.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 int KeyWord = 0;
 int BackFlag = 0;
@@ -145,4 +145,4 @@ int CPresentation::Show() {
     return moved ? 1 : 0;
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

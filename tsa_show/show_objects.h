@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 using qrv::KeyCode;
 using qrv::classlib::CObject;
@@ -116,4 +116,4 @@ CPresentation* GetPresentation();
 // Whether the running presentation is going back.
 bool IsGoingBack();
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -23,7 +23,7 @@ gfx::Kit& K() {
 } // namespace
 
 int LoadBackdrop() {
-    const int r = g_backdrop.LoadFromLibrary(GraphicsLibrary(), kBackdropName);
+    const int r = g_backdrop.LoadFromLibrary(graphics_library(), kBackdropName);
     BackdropPointer = r ? &g_backdrop : nullptr;
     if (g_backdrop.m_headerRead) {
         g_backdrop.LoadPalette();
@@ -35,7 +35,7 @@ int ShowBackdrop() {
     return g_backdrop.Show();
 }
 
-void FreeBackdrop() {
+void free_backdrop() {
     g_backdrop.FreeImage();
     BackdropPointer = nullptr;
     s_parked = nullptr;
@@ -48,7 +48,7 @@ int ShowOverlayPicture(const char* name) {
     if (BackdropPointer != nullptr) {
         auto picture = std::make_unique<CEffectPicture>();
         picture->m_effectAlways = 1;
-        if (!picture->LoadToVirtualFromLibrary(GraphicsLibrary(), name) ||
+        if (!picture->LoadToVirtualFromLibrary(graphics_library(), name) ||
             !picture->MakeTransparent(kOverlayKey)) {
             return 0;
         }
@@ -58,13 +58,13 @@ int ShowOverlayPicture(const char* name) {
     }
     K().set_palette_entry(kOverlayKey, K().palette()[1]);
     auto picture = std::make_unique<CPicture>();
-    if (!picture->LoadHeader(name, GraphicsLibrary())) {
+    if (!picture->LoadHeader(name, graphics_library())) {
         return 0;
     }
     return picture->Show();
 }
 
-int RestoreFromBackdrop(int x1, int y1, int x2, int y2) {
+int restore_from_backdrop(int x1, int y1, int x2, int y2) {
     if (BackdropPointer != nullptr && BackdropPointer->Image() != nullptr) {
         return K().show(*BackdropPointer->Image(), gfx::Rect{x1, y1, x2, y2}, x1, y1) == gfx::ok
                    ? 1
@@ -150,7 +150,7 @@ int CEraseBox::Show() {
     if (IsGoingBack()) {
         return 1;
     }
-    return RestoreFromBackdrop(m_x1, m_y1, m_x2, m_y2);
+    return restore_from_backdrop(m_x1, m_y1, m_x2, m_y2);
 }
 
 int CLineElement::Show() {
@@ -223,4 +223,4 @@ int CBackdropOn::Show() {
     return 1;
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

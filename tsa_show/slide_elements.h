@@ -9,7 +9,7 @@
 
 #include "tsa_show/pictures.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 inline constexpr const char* kBackdropName = "TSAXKG1.PCX";
 inline constexpr int kOverlayKey = 13;
@@ -22,12 +22,12 @@ extern CBackground* BackdropPointer;
 int LoadBackdrop();
 int ShowBackdrop();
 // Frees the backdrop's image (after the show).
-void FreeBackdrop();
+void free_backdrop();
 // Draws a library picture transparently over the screen at its own position (plainly, with
 // colour 13 shown as colour 1, when there is no backdrop).
 int ShowOverlayPicture(const char* name);
 // Copies a rectangle of the backdrop to the screen, or fills it with colour 1 without one.
-int RestoreFromBackdrop(int x1, int y1, int x2, int y2);
+int restore_from_backdrop(int x1, int y1, int x2, int y2);
 
 class CBackdropElement : public CShowElement {
 public:
@@ -113,4 +113,4 @@ public:
     int Show() override;
 };
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

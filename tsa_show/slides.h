@@ -5,7 +5,7 @@
 #include "tsa_show/fields.h"
 #include "tsa_show/slide_elements.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 // The texts of the title and closing slides; the long status line on the title slide (1), the
 // short one on the closing slide (0).
@@ -112,8 +112,8 @@ void BuildSaveFirstSlide();
 void BuildGovernmentSlide();
 void BuildEligibilitySlide();
 void BuildExampleSlide1();
-void BuildExampleSlide2();
-void BuildExampleSlide3();
+void build_example_slide2();
+void build_example_slide3();
 void BuildExampleSlide4();
 void BuildBenefitsSlide();
 void BuildCostOfWaitingSlide();
@@ -128,7 +128,7 @@ int StartPrintProgram();
 int StartCalculatorProgram();
 
 // Links slide n (from 1) to its neighbours; 0 means none.
-void LinkSlide(int n, int next, int previous);
+void link_slide(int n, int next, int previous);
 CSlide* Slide(int n);
 
 // The show driver.
@@ -136,6 +136,6 @@ int StartPresentation(int flag);
 void RunPresentation();
 
 // One frame of the animations' pace (the kit's presenter waits; nothing without one).
-void AnimationFrame();
+void animation_frame();
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace {
 
@@ -46,7 +46,7 @@ void BuildClosingSlide() {
     Slide(17)->AddElement(&g_backdropElement);
     Slide(17)->AddElement(&s_closingPage);
     Slide(17)->AddElement(&s_closingKeys);
-    LinkSlide(17, 0, 16);
+    link_slide(17, 0, 16);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -2,7 +2,7 @@
 #include "tsa_show/plan_values.h"
 #include "tsa_show/slides.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -137,7 +137,7 @@ void BuildCostOfWaitingSlide() {
              &g_headingT, &s_cowTitle, &s_cowPage, &g_cowForm, &s_backdropOn}) {
         Slide(15)->AddElement(e);
     }
-    LinkSlide(15, 16, 14);
+    link_slide(15, 16, 14);
 }
 
 void BuildFeaturesSlide() {
@@ -158,7 +158,7 @@ void BuildFeaturesSlide() {
     s->AddElement(&s_features[6]);
     s->AddElement(&s_features[7]);
     s->AddElement(&g_slideEndWait);
-    LinkSlide(16, 17, 15);
+    link_slide(16, 17, 15);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

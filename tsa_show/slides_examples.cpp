@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -240,29 +240,29 @@ int CExampleTable::Show() {
 void BuildEligibilitySlide() {
     (void)s_initialised;
     fill(9, s_eligibility);
-    LinkSlide(9, 10, 8);
+    link_slide(9, 10, 8);
 }
 
 void BuildExampleSlide1() {
     fill(10, s_examples[0]);
-    LinkSlide(10, 11, 9);
+    link_slide(10, 11, 9);
 }
-void BuildExampleSlide2() {
+void build_example_slide2() {
     fill(11, s_examples[1]);
-    LinkSlide(11, 12, 10);
+    link_slide(11, 12, 10);
 }
-void BuildExampleSlide3() {
+void build_example_slide3() {
     fill(12, s_examples[2]);
-    LinkSlide(12, 13, 11);
+    link_slide(12, 13, 11);
 }
 void BuildExampleSlide4() {
     fill(13, s_examples[3]);
-    LinkSlide(13, 14, 12);
+    link_slide(13, 14, 12);
 }
 
 void BuildBenefitsSlide() {
     fill(14, s_benefits);
-    LinkSlide(14, 15, 13);
+    link_slide(14, 15, 13);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

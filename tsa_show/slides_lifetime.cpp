@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -142,7 +142,7 @@ int CRevealPicture::Show() {
             K().compose(picture.m_transparent, work->bitmap(), 0, 0);
             for (const int y : Steps()) {
                 K().show(work->bitmap(), gfx::Rect{0, 0, m_x2 - m_x1, m_y2 - y}, m_x1, y);
-                AnimationFrame();
+                animation_frame();
             }
         }
     } else {
@@ -174,7 +174,7 @@ int CSpendSaveAnimation::Show() {
                 K().compose(spend->m_transparent, work->bitmap(), 0, k);
                 K().compose(save->m_transparent, work->bitmap(), 0, 60 - k);
                 K().show(work->bitmap(), work->bitmap().bounds(), kAnimX1, kAnimY1);
-                AnimationFrame();
+                animation_frame();
             }
         }
     } else {
@@ -183,7 +183,7 @@ int CSpendSaveAnimation::Show() {
              {std::pair{"save.pcx", kAnimY1}, std::pair{"spend.pcx", 238}}) {
             std::string dir;
             if (FindFileByTemplate(dir, name, kSearchLetters)) {
-                plain.DrawFile(HostPathOf(dir, name), kAnimX1, y, nullptr);
+                plain.DrawFile(host_path_of(dir, name), kAnimX1, y, nullptr);
             }
         }
     }
@@ -197,7 +197,7 @@ void BuildLifetimeSlide() {
     add(5, {&s_headingY, &s_lifetimePage, &s_learnLine, &s_learn, &g_slideEndWait, &s_earnLine,
             &s_suitcase, &s_cake, &s_home, &s_business, &g_slideEndWait, &s_savingLine, &s_quest,
             &s_enjoy, &g_slideEndWait});
-    LinkSlide(5, 6, 4);
+    link_slide(5, 6, 4);
 }
 
 void BuildStatisticsSlide() {
@@ -207,7 +207,7 @@ void BuildStatisticsSlide() {
         Slide(6)->AddElement(&line);
     }
     Slide(6)->AddElement(&g_slideEndWait);
-    LinkSlide(6, 7, 5);
+    link_slide(6, 7, 5);
 }
 
 void BuildSaveFirstSlide() {
@@ -215,7 +215,7 @@ void BuildSaveFirstSlide() {
     add(7, {&g_headingT, &s_simple, &s_between, &s_step1, &s_spendPicture, &s_spendFirst, &s_step2,
             &s_savePicture, &s_andSave, &s_whatsLeft, &g_slideEndWait, &s_lowerErase, &s_successful,
             &s_animation, &s_saveFirst, &g_slideEndWait});
-    LinkSlide(7, 8, 6);
+    link_slide(7, 8, 6);
 }
 
 void BuildGovernmentSlide() {
@@ -225,7 +225,7 @@ void BuildGovernmentSlide() {
         Slide(8)->AddElement(&line);
     }
     add(8, {&s_capitol, &g_slideEndWait});
-    LinkSlide(8, 9, 7);
+    link_slide(8, 9, 7);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

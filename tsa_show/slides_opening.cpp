@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -220,7 +220,7 @@ int CRisingPicture::Show() {
     auto picture = std::make_unique<CEffectPicture>();
     picture->m_allowConventional = 1;
     picture->m_effectAlways = 1;
-    if (picture->LoadToVirtualFromLibrary(GraphicsLibrary(), m_pictureName) &&
+    if (picture->LoadToVirtualFromLibrary(graphics_library(), m_pictureName) &&
         picture->MakeTransparent(15)) {
         std::unique_ptr<gfx::VirtualScreen> work;
         if (K().create_virtual(76, 83, gfx::MemoryKind::conventional, work, 16) == gfx::ok) {
@@ -228,7 +228,7 @@ int CRisingPicture::Show() {
                 K().copy_to_virtual(gfx::Rect{m_x, y, m_x + 76, y + 83}, *work);
                 K().compose(picture->m_transparent, work->bitmap(), 0, 0);
                 K().show(work->bitmap(), work->bitmap().bounds(), m_x, y);
-                AnimationFrame();
+                animation_frame();
             }
         }
     }
@@ -240,14 +240,14 @@ void BuildTitleSlide() {
     Slide(1)->Reset();
     LoadBackdrop();
     add(1, {&g_backdropElement, &s_titlePage, &s_titleKeys});
-    LinkSlide(1, 2, 0);
+    link_slide(1, 2, 0);
 }
 
 void BuildGoalsSlide() {
     Slide(2)->Reset();
     add(2, {&g_headingW, &s_goalsTitle, &s_travelLine, &s_travelBox, &s_sportsLine, &s_golfBox,
             &s_tennisBox, &s_leisureLine, &s_cruiseBox, &s_goalsClosing, &g_slideEndWait});
-    LinkSlide(2, 3, 1);
+    link_slide(2, 3, 1);
 }
 
 void BuildIncomeNeedSlide() {
@@ -257,7 +257,7 @@ void BuildIncomeNeedSlide() {
     add(3, {&s_headingM, &s_incomeNeedPage, &s_greenColumn, &s_yellowColumn, &s_neededFor,
             &s_adequate, &s_retirement, &s_income, &g_slideEndWait, &s_bandPatch, &s_headingErase,
             &s_headingBlank, &s_letterW, &s_whatMakesUp, &g_slideEndWait});
-    LinkSlide(3, 4, 2);
+    link_slide(3, 4, 2);
 }
 
 void BuildIncomeSourcesSlide() {
@@ -265,7 +265,7 @@ void BuildIncomeSourcesSlide() {
     add(4, {&s_headingA, &s_incomeSourcesPage, &s_company, &s_pension, &s_pension18,
             &s_otherPointer, &s_otherMeans, &s_other2, &s_partTime, &s_work, &s_work24, &s_personal,
             &s_savings, &s_investments, &s_savings34, &s_sourcesClosing, &g_slideEndWait});
-    LinkSlide(4, 5, 3);
+    link_slide(4, 5, 3);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

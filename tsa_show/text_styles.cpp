@@ -4,7 +4,7 @@
 #include "tsa_show/show_files.h"
 #include "tsa_show/slide_elements.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
@@ -66,7 +66,7 @@ int CGfxFont::Load(const char* name) {
             m_foundDir = dir;
         }
     }
-    if (m_foundDir.empty() || m_font.load(HostPathOf(m_foundDir, name)) != gfx::ok ||
+    if (m_foundDir.empty() || m_font.load(host_path_of(m_foundDir, name)) != gfx::ok ||
         K().select_font(&m_font) != gfx::ok) {
         m_name = nullptr;
         ShowErrorBox(2);
@@ -93,7 +93,7 @@ void CGfxFont::Release() {
     m_loaded = 0;
 }
 
-void SelectFontOfFlags(int flags) {
+void select_font_of_flags(int flags) {
     switch (flags & tl_font_mask) {
     case tl_large:
         g_fontLarge.Select();
@@ -195,7 +195,7 @@ int CTextLine::Show() {
         return 1;
     }
     CTextStyle style;
-    SelectFontOfFlags(m_flags);
+    select_font_of_flags(m_flags);
     style.SetColor(m_colour, 0);
     style.SetFace(gfx::face_transparent);
     style.m_shadow = (m_flags & tl_no_shadow) ? 0 : 1;
@@ -261,4 +261,4 @@ int ShowErrorBox(int code) {
     return ShowMessageBox(text);
 }
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

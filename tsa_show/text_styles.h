@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 
 // One font loaded from a .GFT file found through the search letters.
 class CGfxFont : public CObject {
@@ -110,6 +110,6 @@ int ShowMessageBox(const char* text);
 int ShowErrorBox(int code);
 
 // Selects the font of a text line's flags (nothing for other values).
-void SelectFontOfFlags(int flags);
+void select_font_of_flags(int flags);
 
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -7,7 +7,7 @@
 
 #include <set>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 TEST(AgentRecord, FieldsAreBoundedAndTerminated) {
@@ -65,4 +65,4 @@ TEST(AgentRecord, ReadAndWriteInTheProgramDirectory) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

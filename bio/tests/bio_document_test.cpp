@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 TEST(BioDocument, SectionKinds) {
@@ -144,4 +144,4 @@ TEST(BioDocument, FlattenedAndDefaultName) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

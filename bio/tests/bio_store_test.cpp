@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,4 +80,4 @@ TEST(BioStore, LeftoversGoByTheirExactNamesOnly) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

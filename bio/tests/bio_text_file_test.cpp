@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 const std::array<KindLayout, 4> kVga = {{
@@ -146,4 +146,4 @@ TEST(BioTextFile, DamagedAndForeignFiles) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

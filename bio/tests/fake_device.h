@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-namespace bio_test {
+namespace qrv::bio_test {
 
 inline int fake_width(std::string_view s) {
     int w = 0;
@@ -40,4 +40,4 @@ public:
     int fills = 0;
 };
 
-} // namespace bio_test
+} // namespace qrv::bio_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,4 +174,4 @@ TEST(LibraryFile, ExtractWritesTheNamedMembersIntoTheCurrentDirectory) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

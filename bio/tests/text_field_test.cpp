@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 using bio_test::FakeDevice;
@@ -218,9 +218,9 @@ TEST(TextField, EditEndsOnEscOrWhenTheHookSaysSoAndBeepsForRefusedKeys) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 // Typing and deleting rewrap only a few lines; the lines and breaks they leave must be the ones
@@ -275,4 +275,4 @@ TEST(TextField, EditsLeaveTheSameLinesAsAWholeLayout) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

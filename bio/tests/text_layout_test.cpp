@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 using bio_test::fake_width;
@@ -118,4 +118,4 @@ TEST(TextLayout, RewrappingANarrowerFieldMovesBreaksAndAWiderOneTakesThemBack) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

@@ -15,7 +15,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace bio {
+namespace qrv::bio {
 namespace {
 
 namespace fs = std::filesystem;
@@ -394,4 +394,4 @@ TEST_F(VitalogRun, CgaHelpShowsEighteenLinesAScreen) {
 }
 
 } // namespace
-} // namespace bio
+} // namespace qrv::bio

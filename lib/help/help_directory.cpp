@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-namespace help {
+namespace qrv::help {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::optional<std::uint32_t> help_find_topic(std::string_view name, HelpSource& 
     return help_find_chained(name, file);
 }
 
-} // namespace help
+} // namespace qrv::help

@@ -19,7 +19,7 @@
 
 #include "lib/help/help_source.h"
 
-namespace help {
+namespace qrv::help {
 
 inline constexpr std::size_t kHelpHeaderSize = 16;
 inline constexpr std::size_t kHelpSlotSize = 64;
@@ -52,4 +52,4 @@ std::optional<std::uint32_t> help_find_chained(std::string_view name, HelpSource
 // Either layout: the offset of the topic record, or nullopt. An empty name is never found.
 std::optional<std::uint32_t> help_find_topic(std::string_view name, HelpSource& file);
 
-} // namespace help
+} // namespace qrv::help

@@ -2,7 +2,7 @@
 
 #include "lib/help/help_directory.h"
 
-namespace help {
+namespace qrv::help {
 
 std::unique_ptr<HelpSource> help_open_host_file(const std::string& path, std::string* error) {
     return FileSource::open(path, error);
@@ -68,4 +68,4 @@ bool HelpFileList::has_topic(std::string_view name) {
     return each_file([&](HelpSource& file) { return help_find_topic(name, file).has_value(); });
 }
 
-} // namespace help
+} // namespace qrv::help

@@ -13,7 +13,7 @@
 #include "lib/help/help_source.h"
 #include "lib/help/help_topic.h"
 
-namespace help {
+namespace qrv::help {
 
 // Opens a help file by name; nullptr when it cannot be opened (`error` gets the reason).
 using HelpOpener =
@@ -53,4 +53,4 @@ private:
     std::string first_error_;
 };
 
-} // namespace help
+} // namespace qrv::help

@@ -6,7 +6,7 @@
 #include "lib/bios/video.h"
 #include "lib/text/txt_format.h"
 
-namespace help {
+namespace qrv::help {
 
 namespace {
 
@@ -256,4 +256,4 @@ void help_key_lines(bool has_links, int level, bool zoomed, const HelpColours& c
              colours.normal);
 }
 
-} // namespace help
+} // namespace qrv::help

@@ -8,7 +8,7 @@
 
 #include "lib/help/help_topic.h"
 
-namespace help {
+namespace qrv::help {
 
 // The text rectangle of a level, inclusive rows and columns.
 struct HelpRect {
@@ -69,4 +69,4 @@ int help_scroll_marker_row(const HelpRect& rect, std::uint32_t top_line, std::si
 // Rows 22 to 24: the keys of the viewer.
 void help_key_lines(bool has_links, int level, bool zoomed, const HelpColours& colours);
 
-} // namespace help
+} // namespace qrv::help

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace help {
+namespace qrv::help {
 
 bool HelpSource::read_exact(std::uint64_t offset, std::span<std::uint8_t> out) {
     return read_at(offset, out) == out.size();
@@ -81,4 +81,4 @@ std::size_t FileSource::read_at(std::uint64_t offset, std::span<std::uint8_t> ou
     return std::fread(out.data(), 1, out.size(), file_);
 }
 
-} // namespace help
+} // namespace qrv::help

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace help {
+namespace qrv::help {
 
 class HelpSource {
 public:
@@ -55,4 +55,4 @@ private:
     std::uint64_t size_;
 };
 
-} // namespace help
+} // namespace qrv::help

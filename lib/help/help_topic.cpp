@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace help {
+namespace qrv::help {
 
 namespace {
 
@@ -257,4 +257,4 @@ HelpLoadResult help_make_topic(std::string_view name, const std::vector<std::uin
     return HelpTopicBuilder::build(name, std::move(text), link_room, false, memory, release);
 }
 
-} // namespace help
+} // namespace qrv::help

@@ -20,7 +20,7 @@
 
 #include "lib/help/help_source.h"
 
-namespace help {
+namespace qrv::help {
 
 inline constexpr std::uint8_t kLinkStart = 0x80;
 inline constexpr std::uint8_t kLinkEnd = 0x81;
@@ -162,4 +162,4 @@ struct HelpIndex {
 HelpIndex help_index_text(std::vector<std::uint8_t>& text,
                           const std::function<bool()>& anchor_room = {});
 
-} // namespace help
+} // namespace qrv::help

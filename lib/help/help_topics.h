@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace help {
+namespace qrv::help {
 
 // A topic a program asks for by name, in the help file it asks in.
 struct AskedTopic {
@@ -33,4 +33,4 @@ inline constexpr char kUsingVorandSoftware[] = "Using Vorand Software";
 inline constexpr char kEditCoverPageInformation[] = "Edit Cover Page Information";
 } // namespace topic
 
-} // namespace help
+} // namespace qrv::help

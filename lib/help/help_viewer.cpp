@@ -19,7 +19,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_file.h"
 
-namespace help {
+namespace qrv::help {
 
 namespace {
 
@@ -612,4 +612,4 @@ void help_show_default(std::string_view topic, std::string_view title) {
     help_show(nullptr, topic, title, -1);
 }
 
-} // namespace help
+} // namespace qrv::help

@@ -16,7 +16,7 @@
 
 #include "lib/help/help_files.h"
 
-namespace help {
+namespace qrv::help {
 
 // help_browse results.
 inline constexpr int kBrowseDone = 0;
@@ -64,4 +64,4 @@ void help_message(std::string_view line1, std::string_view line2);
 // The edge beep: 750 Hz for 3/100 s, 1000 Hz for 2/100 s, then the type-ahead is discarded.
 void help_beep_edge();
 
-} // namespace help
+} // namespace qrv::help

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -193,4 +193,4 @@ bool write_file_atomically(std::string_view dos_path, std::span<const std::uint8
     return true;
 }
 
-} // namespace dos
+} // namespace qrv::dos

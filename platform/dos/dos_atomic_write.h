@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dos {
+namespace qrv::dos {
 
 inline constexpr const char* kTempSuffix = ".~tmp";
 inline constexpr int kTempNumbers = 100;
@@ -56,4 +56,4 @@ std::vector<std::string> temp_names(const std::string& temp_path);
 // a directory). Returns how many were removed.
 int remove_temp_leftovers(const std::string& temp_path);
 
-} // namespace dos
+} // namespace qrv::dos

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace dos::detail {
+namespace qrv::dos::detail {
 
 namespace {
 
@@ -207,4 +207,4 @@ File open_device(const std::string& device, Access access) {
     }
 }
 
-} // namespace dos::detail
+} // namespace qrv::dos::detail

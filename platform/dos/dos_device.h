@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dos::detail {
+namespace qrv::dos::detail {
 
 // Opens a device by its canonical name ("LPT1", "CON", ...). Sets the error on failure.
 File open_device(const std::string& device, Access access);
@@ -20,4 +20,4 @@ std::vector<std::string> split_command(std::string_view command);
 // the DOS path of "NAME.PRN" in the data directory.
 std::string default_device_target(const std::string& device);
 
-} // namespace dos::detail
+} // namespace qrv::dos::detail

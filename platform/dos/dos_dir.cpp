@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -273,4 +273,4 @@ bool set_attributes(std::string_view dos_path, std::uint8_t attrib) {
     return critical ? false : detail::fail_host(e);
 }
 
-} // namespace dos
+} // namespace qrv::dos

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace qrv::dos {
 
 // The drive's current directory without the drive and the leading '\' ("" at the root),
 // upper case as DOS keeps it. Nothing (error 15) for a drive that does not exist.
@@ -36,4 +36,4 @@ std::optional<std::uint8_t> get_attributes(std::string_view dos_path);
 // kept. Error 5 for the directory bit or a volume label.
 bool set_attributes(std::string_view dos_path, std::uint8_t attrib);
 
-} // namespace dos
+} // namespace qrv::dos

@@ -11,7 +11,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -277,4 +277,4 @@ std::int32_t clamp_free_space(std::uint64_t host_bytes) {
     return host_bytes > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(host_bytes);
 }
 
-} // namespace dos
+} // namespace qrv::dos

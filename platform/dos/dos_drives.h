@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace dos {
+namespace qrv::dos {
 
 constexpr int drive_count_max = 26;
 
@@ -70,4 +70,4 @@ std::int32_t free_space(int drive);
 // The clamp free_space() applies to the host's count of free bytes.
 std::int32_t clamp_free_space(std::uint64_t host_bytes);
 
-} // namespace dos
+} // namespace qrv::dos

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -191,4 +191,4 @@ bool ask_retry_host(int host_errno, int drive) {
 
 } // namespace detail
 
-} // namespace dos
+} // namespace qrv::dos

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace dos {
+namespace qrv::dos {
 
 // DOS extended error numbers used by this layer.
 enum ErrorCode : std::uint16_t {
@@ -141,4 +141,4 @@ enum class CriticalAnswer { retry, fail };
 using CriticalHandler = std::function<CriticalAnswer(const CriticalError&)>;
 void set_critical_handler(CriticalHandler handler);
 
-} // namespace dos
+} // namespace qrv::dos

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -148,4 +148,4 @@ void run_exit_routines() {
     std::fflush(nullptr);
 }
 
-} // namespace dos
+} // namespace qrv::dos

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dos {
+namespace qrv::dos {
 
 // The host executable of a DOS program path: in the program's directory, a file of that name
 // (compared without regard to case) that the host can run, else the suite's lower-case
@@ -27,4 +27,4 @@ void add_exit_routine(std::function<void()> routine);
 // A routine that throws is ended there; the others still run.
 void run_exit_routines();
 
-} // namespace dos
+} // namespace qrv::dos

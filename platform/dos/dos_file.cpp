@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -285,4 +285,4 @@ File create_new(std::string_view dos_path, std::uint8_t attrib) {
     return open_host(dos_path, Access::read_write, O_CREAT | O_EXCL, attrib);
 }
 
-} // namespace dos
+} // namespace qrv::dos

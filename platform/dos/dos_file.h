@@ -15,7 +15,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace dos {
+namespace qrv::dos {
 
 enum class Access { read, write, read_write };
 
@@ -77,4 +77,4 @@ File create(std::string_view dos_path, std::uint8_t attrib = 0);
 // Creates a file that must not exist yet (DOS 5Bh); error 80 when it does.
 File create_new(std::string_view dos_path, std::uint8_t attrib = 0);
 
-} // namespace dos
+} // namespace qrv::dos

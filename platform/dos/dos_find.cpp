@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::vector<FindRecord> find_all(std::string_view pattern, std::uint8_t search_a
     return out;
 }
 
-} // namespace dos
+} // namespace qrv::dos

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dos {
+namespace qrv::dos {
 
 enum Attribute : std::uint8_t {
     attr_read_only = 0x01,
@@ -59,4 +59,4 @@ private:
 // Every entry a search finds, in its order (empty with last_error() set when none).
 std::vector<FindRecord> find_all(std::string_view pattern, std::uint8_t search_attrib);
 
-} // namespace dos
+} // namespace qrv::dos

@@ -8,7 +8,7 @@
 #include "platform/dos/dos_internal.h"
 #include "platform/dos/dos_path.h"
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string map_host_path_argument(std::string_view what, std::string_view value
     return *dos;
 }
 
-} // namespace dos
+} // namespace qrv::dos

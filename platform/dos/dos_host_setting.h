@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace qrv::dos {
 
 // A value beginning with '/' is a host path: its DOS path on the drive whose root holds it most
 // closely, the existing components under their DOS names and the rest upper-cased as spelled,
@@ -24,4 +24,4 @@ void map_host_path_variables(std::initializer_list<const char*> names);
 // with one line naming `what` and the path, and exit code 3.
 std::string map_host_path_argument(std::string_view what, std::string_view value);
 
-} // namespace dos
+} // namespace qrv::dos

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dos::detail {
+namespace qrv::dos::detail {
 
 // ---- last error -------------------------------------------------------------------------
 void set_error(const Error& e);
@@ -106,4 +106,4 @@ std::vector<std::string> split_components(std::string_view full);
 // Splits text at '\' (no drive prefix is looked for); empty parts are dropped.
 std::vector<std::string> split_parts(std::string_view text);
 
-} // namespace dos::detail
+} // namespace qrv::dos::detail

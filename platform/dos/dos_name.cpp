@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -235,4 +235,4 @@ std::string device_name(std::string_view file_name) {
     return {};
 }
 
-} // namespace dos
+} // namespace qrv::dos

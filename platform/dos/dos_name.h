@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dos {
+namespace qrv::dos {
 
 // 'a'-'z' to upper case, every other byte unchanged.
 char upper(char c);
@@ -42,4 +42,4 @@ std::vector<std::string> short_names(const std::vector<std::string>& host_names)
 // COM1), whatever its extension and case; empty when it is no device name.
 std::string device_name(std::string_view file_name);
 
-} // namespace dos
+} // namespace qrv::dos

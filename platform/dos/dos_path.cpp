@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dos {
+namespace qrv::dos {
 
 namespace {
 
@@ -334,4 +334,4 @@ std::optional<std::string> program_path() {
     return upper(*p);
 }
 
-} // namespace dos
+} // namespace qrv::dos

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace qrv::dos {
 
 struct FullPath {
     std::string path;        // "D:\A\B" (a trailing '\' of the input is kept; a root is "D:\")
@@ -52,4 +52,4 @@ std::optional<std::string> command_line_path(std::string_view arg);
 // The running program's own file as a DOS path (upper case), e.g. "D:\OPT\SUITE\ACE_OUT".
 std::optional<std::string> program_path();
 
-} // namespace dos
+} // namespace qrv::dos

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dos::detail {
+namespace qrv::dos::detail {
 
 bool list_names(const std::string& host_dir, std::vector<NameEntry>& out, int& err) {
     out.clear();
@@ -137,4 +137,4 @@ std::string normal_host_path(std::string_view host) {
     return out.empty() ? std::string("/") : out;
 }
 
-} // namespace dos::detail
+} // namespace qrv::dos::detail

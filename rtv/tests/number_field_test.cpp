@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace rtv {
+namespace qrv::rtv {
 namespace {
 
 using namespace qrv;
@@ -74,4 +74,4 @@ TEST(TaxRateField, KeysThatEndTheField) {
 }
 
 } // namespace
-} // namespace rtv
+} // namespace qrv::rtv

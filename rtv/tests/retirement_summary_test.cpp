@@ -6,7 +6,7 @@
 
 #include "source/ledger/policy_ledger.h"
 
-namespace rtv {
+namespace qrv::rtv {
 namespace {
 
 // Issue age 45; years 1-20 premium 5,000; years 21-30 withdrawals of 12,000 each; death benefit
@@ -212,4 +212,4 @@ TEST(SummaryLines, RetirementTwentyYearsAfterIssue) {
 }
 
 } // namespace
-} // namespace rtv
+} // namespace qrv::rtv

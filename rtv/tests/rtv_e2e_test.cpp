@@ -16,7 +16,7 @@
 #include "source/illustration/host_files.h"
 #include "tests/support/suite_run.h"
 
-namespace rtv {
+namespace qrv::rtv {
 namespace {
 
 namespace fs = std::filesystem;
@@ -368,4 +368,4 @@ TEST_F(RtvRun, MissingNextProgramEndsWithCode0) {
 }
 
 } // namespace
-} // namespace rtv
+} // namespace qrv::rtv

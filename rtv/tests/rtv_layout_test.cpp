@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace rtv {
+namespace qrv::rtv {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,4 +109,4 @@ TEST_P(RtvLayout, AFreshSuiteShowsTheDemoCase) {
 INSTANTIATE_TEST_SUITE_P(BothDisplays, RtvLayout, ::testing::Values("VGA", "CGA"));
 
 } // namespace
-} // namespace rtv
+} // namespace qrv::rtv

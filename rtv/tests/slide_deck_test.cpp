@@ -9,7 +9,7 @@
 
 #include "rtv/slide_tables.h"
 
-namespace rtv {
+namespace qrv::rtv {
 namespace {
 
 TEST(SlideScripts, EndOnceAndDrawOnlyWhatTheTablesHold) {
@@ -65,4 +65,4 @@ TEST(SlideScripts, TheSummaryEndsWithTheRateOnVgaAndWithTheDeathBenefitsOnCga) {
 }
 
 } // namespace
-} // namespace rtv
+} // namespace qrv::rtv

@@ -11,7 +11,7 @@
 #include "rtv/show_keys.h"
 #include "rtv/slide_show.h"
 
-namespace rtv {
+namespace qrv::rtv {
 namespace {
 
 using namespace qrv;
@@ -329,4 +329,4 @@ TEST_F(Runner, ASlideThatEndsWithoutAKeyWaitsForOne) {
 }
 
 } // namespace
-} // namespace rtv
+} // namespace qrv::rtv

@@ -40,7 +40,7 @@ void for_each_field(V& v, Fn&& fn) {
 
 } // namespace
 
-PlanBytes EncodePlanValues(const PlanValues& v) {
+PlanBytes encode_plan_values(const PlanValues& v) {
     std::vector<std::uint8_t> out;
     out.reserve(kPlanValuesSize);
     ByteWriter w(out);
@@ -59,10 +59,10 @@ PlanBytes EncodePlanValues(const PlanValues& v) {
     return b;
 }
 
-std::size_t DecodePlanValues(std::span<const std::uint8_t> bytes, PlanValues& v) {
+std::size_t decode_plan_values(std::span<const std::uint8_t> bytes, PlanValues& v) {
     // The bytes present over the current image of the values, then the image decoded whole:
     // a field cut by the end keeps the bytes it had past that point.
-    PlanBytes image = EncodePlanValues(v);
+    PlanBytes image = encode_plan_values(v);
     const std::size_t n = std::min(bytes.size(), kPlanValuesSize);
     std::copy_n(bytes.begin(), n, image.begin());
     ByteReader r(image);
@@ -79,7 +79,7 @@ std::size_t DecodePlanValues(std::span<const std::uint8_t> bytes, PlanValues& v)
     return n;
 }
 
-std::size_t ReadPlanValues(dos::File& file, PlanValues& v) {
+std::size_t read_plan_values(dos::File& file, PlanValues& v) {
     PlanBytes buf{};
     std::size_t got = 0;
     while (got < buf.size()) {
@@ -89,13 +89,13 @@ std::size_t ReadPlanValues(dos::File& file, PlanValues& v) {
         }
         got += static_cast<std::size_t>(n);
     }
-    return DecodePlanValues(std::span(buf.data(), got), v);
+    return decode_plan_values(std::span(buf.data(), got), v);
 }
 
-bool WritePlanValuesFile(std::string_view dos_path, const PlanValues& v) {
+bool write_plan_values_file(std::string_view dos_path, const PlanValues& v) {
     // The record replaces the first 67 bytes; whatever an old file holds behind them stays
     // (up to kPlanTailKept bytes).
-    const PlanBytes b = EncodePlanValues(v);
+    const PlanBytes b = encode_plan_values(v);
     std::vector<std::uint8_t> image(b.begin(), b.end());
     if (dos::File old = dos::open(dos_path, dos::Access::read); old) {
         std::vector<std::uint8_t> tail(kPlanTailKept);

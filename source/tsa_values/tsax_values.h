@@ -53,16 +53,16 @@ struct PlanValues {
     bool operator==(const PlanValues&) const = default;
 };
 
-PlanBytes EncodePlanValues(const PlanValues& v);
+PlanBytes encode_plan_values(const PlanValues& v);
 // Reads the bytes present (at most 67) over `v`; returns how many were taken.
-std::size_t DecodePlanValues(std::span<const std::uint8_t> bytes, PlanValues& v);
+std::size_t decode_plan_values(std::span<const std::uint8_t> bytes, PlanValues& v);
 
 // Reads at most 67 bytes from the open file over `v`; returns how many were read.
-std::size_t ReadPlanValues(dos::File& file, PlanValues& v);
+std::size_t read_plan_values(dos::File& file, PlanValues& v);
 // Bytes behind the record that a rewrite keeps from the old file.
 inline constexpr std::size_t kPlanTailKept = 64 * 1024;
 // Writes the record at the start of the file, atomically (the old file or the new one, never a
 // part); false with dos::last_error() set and the old file as it was.
-bool WritePlanValuesFile(std::string_view dos_path, const PlanValues& v);
+bool write_plan_values_file(std::string_view dos_path, const PlanValues& v);
 
 } // namespace qrv

@@ -34,7 +34,7 @@ void write_file(const fs::path& p, const std::string& bytes) {
 }
 
 std::string bytes_of(const qrv::PlanValues& v) {
-    const qrv::PlanBytes b = qrv::EncodePlanValues(v);
+    const qrv::PlanBytes b = qrv::encode_plan_values(v);
     return std::string(b.begin(), b.end());
 }
 
@@ -160,10 +160,10 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     EXPECT_TRUE(png("cow_again") == png("cow_typed"));
 
     // The show wrote the typed values and their results; nobody else changed the file.
-    qrv::PlanValues expected = kdwtsa::DefaultPlanValues();
+    qrv::PlanValues expected = qrv::kdwtsa::default_plan_values();
     expected.CowAmount = 3000;
     expected.CowRateTenths = 85;
-    kdwtsa::CalcCostOfWaiting(expected);
+    qrv::kdwtsa::CalcCostOfWaiting(expected);
     const std::string tsax_qrv = read_file(drive / "TSAX.QRV");
     EXPECT_EQ(tsax_qrv, bytes_of(expected));
     // Each text program keeps its own record in DATA.QRV; the printed presentation's holds the
@@ -183,7 +183,7 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     // the typed values are what reached it. The printed presentation only reads TSAX.QRV.
     fs::remove_all(pages);
     fs::create_directories(pages);
-    const std::string defaults = bytes_of(kdwtsa::DefaultPlanValues());
+    const std::string defaults = bytes_of(qrv::kdwtsa::default_plan_values());
     ASSERT_NE(defaults, tsax_qrv);
     write_file(drive / "TSAX.QRV", defaults);
     EXPECT_EQ(run("tsaxprnt", std::string(kPrintToFile) + "Esc\n"), 0);
@@ -210,7 +210,7 @@ TEST_F(ChainRun, EscInThePrintedPresentationGoesBackToTheShowUnlessTheCalculator
         << text("print_main");
     ASSERT_FALSE(png("show_title").empty());
     EXPECT_TRUE(png("show_back") == png("show_title"));
-    EXPECT_EQ(read_file(drive / "TSAX.QRV"), bytes_of(kdwtsa::DefaultPlanValues()));
+    EXPECT_EQ(read_file(drive / "TSAX.QRV"), bytes_of(qrv::kdwtsa::default_plan_values()));
 
     // F2 hands the calculator only the way back to the printed presentation, which it starts
     // again without switches: there Esc ends the chain (F5 is the way to the show).

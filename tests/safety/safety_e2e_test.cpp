@@ -27,7 +27,7 @@ TEST(FullDisk, AFailedSaveAtExitKeepsTheDataFileAndEndsWithCode3) {
     SuiteRun run("full_disk");
     ASSERT_TRUE(run.copy_suite());
     const fs::path data_dir = run.drive() / "VORAND";
-    dos_test::SmallDisk disk(64, data_dir);
+    qrv::dos_test::SmallDisk disk(64, data_dir);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.why();
     }
@@ -61,7 +61,7 @@ TEST(FullDisk, TheShowKeepsTheOldValuesFileAndSaysSo) {
     SuiteRun run("full_disk_show");
     ASSERT_TRUE(run.copy_suite());
     const fs::path work = run.drive() / "WORK"; // the current directory, where TSAX.QRV lives
-    dos_test::SmallDisk disk(64, work);
+    qrv::dos_test::SmallDisk disk(64, work);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.why();
     }

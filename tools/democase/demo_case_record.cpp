@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "lib/store/store.h"
-#include "source/ace_out/plan_case.h"
-#include "source/ace_out/plan_defaults.h"
-#include "source/ace_out/plan_state.h"
-#include "source/ace_out/report_run.h"
+#include "source/ace_plan/plan_case.h"
+#include "source/ace_plan/plan_defaults.h"
+#include "source/ace_plan/plan_state.h"
+#include "source/ace_plan/report_run.h"
 #include "source/illustration/load_by_extension.h"
 #include "source/illustration/ltc_illustration.h"
 #include "source/old_asd/disability_illustration.h"
@@ -20,7 +20,7 @@ constexpr const char* kRecordFile = "DEMOCASE.QRV";
 } // namespace
 
 std::string write_demo_case_record(const std::filesystem::path& demo_dir) {
-    using namespace ace;
+    using namespace qrv::ace;
     const std::filesystem::path target = demo_dir / kRecordFile;
     std::error_code ec;
     std::filesystem::remove(target, ec);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const qrv::FileBytes adt = qrv::read_whole_file(argv[1]);
-    rtv::RetirementCase demo;
+    qrv::rtv::RetirementCase demo;
     if (!adt.ok || !qrv::ill_parse_adt(adt.bytes, demo.Illustration, qrv::Messages::Silent)) {
         std::fprintf(stderr, "rtvcase: %s does not load\n", argv[1]);
         return 1;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     demo.RetirementAge = 65;
     demo.TaxRate = 28;
     demo.IncomeYears = 10;
-    demo.DeathBenefitPoints = {10, rtv::kAgeFlag | 65, 0, 0, 0};
+    demo.DeathBenefitPoints = {10, qrv::rtv::kAgeFlag | 65, 0, 0, 0};
 
     // The store keeps its file as DATA.QRV in the data directory: the file is worked on there,
     // in a directory of its own, and put back.
@@ -56,21 +56,23 @@ int main(int argc, char** argv) {
     if (std::filesystem::exists(target)) {
         std::filesystem::copy_file(target, work / "DATA.QRV", ec);
     }
-    dos::DriveConfig drives;
+    qrv::dos::DriveConfig drives;
     drives.roots[2] = work.string();
-    dos::configure(drives);
+    qrv::dos::configure(drives);
     qrv::g_data_dir = "C:\\";
     qrv::g_mono = 0;
     qrv::rt_set_abort_hook([] { throw Failed(); });
     qrv::store_set_app_hooks(
         {[&demo](int drive, qrv::StoreFile&) {
-             rtv::RetirementCase found;
-             qrv::store_load_or_create(rtv::kCaseTag, found.bytes, rtv::kCaseTotalLength,
-                                       rtv::kCaseSecondWord, drive);
+             qrv::rtv::RetirementCase found;
+             qrv::store_load_or_create(qrv::rtv::kCaseTag, found.bytes, qrv::rtv::kCaseTotalLength,
+                                       qrv::rtv::kCaseSecondWord, drive);
              demo.bytes = found.bytes; // the header, today's date and the bytes kept as they are
-             rtv::case_encode(demo);
+             qrv::rtv::case_encode(demo);
          },
-         [&demo](qrv::StoreFile& file) { qrv::store_rewrite(file, rtv::kCaseTag, demo.bytes); }});
+         [&demo](qrv::StoreFile& file) {
+             qrv::store_rewrite(file, qrv::rtv::kCaseTag, demo.bytes);
+         }});
     bool written = true;
     try {
         qrv::store_open();

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto bytes = qrv::build_driver_image(driver);
-    if (const int e = dos::write_atomically(argv[1], bytes); e != 0) {
+    if (const int e = qrv::dos::write_atomically(argv[1], bytes); e != 0) {
         std::fprintf(stderr, "drivergen: cannot write %s: %s\n", argv[1], std::strerror(e));
         return 1;
     }

@@ -8,7 +8,7 @@
 #include "lib/help/help_topic.h"
 #include "platform/bytes/le_bytes.h"
 
-namespace helpc {
+namespace qrv::helpc {
 
 namespace {
 
@@ -437,4 +437,4 @@ std::vector<std::uint8_t> write_chained(const HelpDocument& doc) {
     return out;
 }
 
-} // namespace helpc
+} // namespace qrv::helpc

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace helpc {
+namespace qrv::helpc {
 
 struct SourceTopic {
     // The names under which the text is found; all but the last are aliases.
@@ -69,4 +69,4 @@ std::vector<std::uint8_t> write_chained(const HelpDocument& doc);
 // The slot count write_hashed picks for `names` names: the smallest prime not below twice that.
 std::uint16_t default_slot_count(std::size_t names);
 
-} // namespace helpc
+} // namespace qrv::helpc

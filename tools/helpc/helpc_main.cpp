@@ -34,7 +34,7 @@ bool parse_number(const char* text, unsigned long max, unsigned long& out) {
 int main(int argc, char** argv) {
     bool chained = false;
     unsigned long slots = 0;
-    helpc::CompileOptions options;
+    qrv::helpc::CompileOptions options;
     std::string output;
     std::vector<std::string> source_paths;
     for (int i = 1; i < argc; ++i) {
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (output.empty() || source_paths.empty()) {
         return usage();
     }
-    std::vector<helpc::SourceFile> sources;
+    std::vector<qrv::helpc::SourceFile> sources;
     for (const std::string& path : source_paths) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         sources.push_back({path, std::string((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>())});
     }
-    std::vector<helpc::CompileError> errors;
-    const auto doc = helpc::parse_help_sources(sources, errors, options);
+    std::vector<qrv::helpc::CompileError> errors;
+    const auto doc = qrv::helpc::parse_help_sources(sources, errors, options);
     if (!doc) {
         for (const auto& e : errors) {
             std::cerr << (e.file.empty() ? output : e.file) << ":" << e.line << ": " << e.message
@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
     }
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = chained ? helpc::write_chained(*doc)
-                        : helpc::write_hashed(*doc, static_cast<std::uint16_t>(slots));
+        bytes = chained ? qrv::helpc::write_chained(*doc)
+                        : qrv::helpc::write_hashed(*doc, static_cast<std::uint16_t>(slots));
     } catch (const std::invalid_argument& e) {
         std::cerr << output << ": " << e.what() << "\n";
         return 1;
     }
-    if (const int e = dos::write_atomically(output, bytes); e != 0) {
+    if (const int e = qrv::dos::write_atomically(output, bytes); e != 0) {
         std::cerr << output << ": " << std::strerror(e) << "\n";
         return 1;
     }

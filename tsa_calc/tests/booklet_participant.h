@@ -3,7 +3,7 @@
 
 #include "tsa_calc/ea_form.h"
 
-namespace tsax {
+namespace qrv::tsax {
 
 inline void set_booklet_participant() {
     g_ea = AllowanceRecord{};
@@ -11,4 +11,4 @@ inline void set_booklet_participant() {
     g_ea.Age = 28;
 }
 
-} // namespace tsax
+} // namespace qrv::tsax

@@ -15,7 +15,7 @@
 #include "tsa_calc/booklet.h"
 #include "tsa_calc/tests/booklet_participant.h"
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 using namespace qrv;
@@ -91,4 +91,4 @@ TEST_F(BookletPrint, EachPageIsOneSheetWithItsFooterAtTheFoot) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

@@ -13,7 +13,7 @@
 #include "tsa_calc/ea_form.h"
 #include "tsa_calc/tests/booklet_participant.h"
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 using namespace qrv;
@@ -120,4 +120,4 @@ TEST_F(Booklet, LargeExcessLeavesTheLimitAt9500) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

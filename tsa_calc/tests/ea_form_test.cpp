@@ -7,7 +7,7 @@
 #include "lib/window/testing.h"
 #include "tsa_calc/ea_form.h"
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 using namespace qrv;
@@ -198,4 +198,4 @@ TEST_F(EaForm, StateTeacherEstimateFollowsAgeAndYears) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

@@ -11,7 +11,7 @@
 #include "tests/support/suite_run.h"
 #include "tsa_calc/allowance_record.h"
 
-namespace tsax {
+namespace qrv::tsax {
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,4 +158,4 @@ TEST_F(TsaxRun, OverlongExecTargetIsRefusedWithAMessage) {
 }
 
 } // namespace
-} // namespace tsax
+} // namespace qrv::tsax

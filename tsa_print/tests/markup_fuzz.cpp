@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Target final : tsaxprnt::TextTarget {
+struct Target final : qrv::tsaxprnt::TextTarget {
     int wrap = 1;
     int slot = 0;
     void select_slot(int s, int width_dp) override {
@@ -18,7 +18,7 @@ struct Target final : tsaxprnt::TextTarget {
     int line_height_pt() const override { return 12; }
     int point_size() const override { return 10; }
     int string_width(std::string_view s) const override { return static_cast<int>(s.size()); }
-    int add_line(int, int, int, tsaxprnt::Align, std::uint8_t, const std::string& t) override {
+    int add_line(int, int, int, qrv::tsaxprnt::Align, std::uint8_t, const std::string& t) override {
         if (t.empty() || (static_cast<int>(t.size()) > wrap && t.size() > 1) ||
             t.find('|') != std::string::npos) {
             __builtin_trap();
@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = data[0] % 64;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     Target t;
-    tsaxprnt::lay_draw_text_on(t, 0, 0, width, 0, text, 0);
+    qrv::tsaxprnt::lay_draw_text_on(t, 0, 0, width, 0, text, 0);
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "tsa_print/markup_text.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 namespace {
 
 int one_per_char(std::string_view s) {
@@ -135,4 +135,4 @@ TEST(DrawText, UnclosedGroupAndEmptyText) {
 }
 
 } // namespace
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

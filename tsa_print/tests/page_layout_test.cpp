@@ -15,7 +15,7 @@
 #include "tsa_print/page_layout.h"
 #include "tsa_print/print_state.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 namespace {
 
 // The suite directory is drive C: (fonts are searched from the current directory, C:\).
@@ -261,4 +261,4 @@ TEST(Pages, CoverBlockLines) {
 }
 
 } // namespace
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

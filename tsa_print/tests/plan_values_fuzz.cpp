@@ -6,10 +6,10 @@
 #include "tsa_print/print_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tsaxprnt;
+    using namespace qrv::tsaxprnt;
     const std::span<const std::uint8_t> bytes(data, size);
     PlanFields plan;
-    qrv::DecodePlanValues(bytes, plan);
+    qrv::decode_plan_values(bytes, plan);
     PrintState state;
     if (decode_print_state(bytes, state)) {
         const PrintStateBytes back = encode_print_state(state);

@@ -6,7 +6,7 @@
 
 #include "tsa_print/print_state.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 namespace {
 
 std::array<std::uint8_t, 67> sample_values_file() {
@@ -46,7 +46,7 @@ std::array<std::uint8_t, 67> sample_values_file() {
 TEST(PlanFields, EveryFieldComesFromItsOffset) {
     const auto file = sample_values_file();
     PlanFields p;
-    EXPECT_EQ(qrv::DecodePlanValues(file, p), kPlanValuesSize);
+    EXPECT_EQ(qrv::decode_plan_values(file, p), kPlanValuesSize);
     EXPECT_EQ(p.RetireAge, 65);
     EXPECT_EQ(p.RateTenths, 70);
     EXPECT_EQ(p.CurrentAge, 38);
@@ -82,7 +82,7 @@ TEST(PlanFields, AShortImageReplacesOnlyTheBytesItHolds) {
         p.RetireAge = 11;
         p.AnnualAmount = 12;
         p.CowCost = 13;
-        EXPECT_EQ(qrv::DecodePlanValues(std::span(file.data(), c.length), p), c.length);
+        EXPECT_EQ(qrv::decode_plan_values(std::span(file.data(), c.length), p), c.length);
         EXPECT_EQ(p.RetireAge, c.retire_age) << c.length;
         EXPECT_EQ(p.AnnualAmount, c.annual_amount) << c.length;
         EXPECT_EQ(p.CowCost, c.cow_cost) << c.length;
@@ -95,7 +95,7 @@ TEST(PrintStateRecord, RoundTripKeepsTheHeaderAndPutsTheFieldsAtTheirOffsets) {
         s.header[i] = static_cast<std::uint8_t>(i + 1);
     }
     const auto file = sample_values_file();
-    qrv::DecodePlanValues(std::span(file).first(kPlanFieldsEnd), s.plan);
+    qrv::decode_plan_values(std::span(file).first(kPlanFieldsEnd), s.plan);
     s.plan.Reserved = {};
     s.MainField = 1;
     s.PageMask = 0x1234;
@@ -175,4 +175,4 @@ TEST(ValuesFile, MissingShortAndWhole) {
 }
 
 } // namespace
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -25,7 +25,7 @@
 #include "tsa_print/page_layout.h"
 #include "tsa_print/rasteriser.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -541,4 +541,4 @@ TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
 }
 
 } // namespace
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -5,7 +5,7 @@
 
 #include "tsa_print/raster_stepper.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 namespace {
 
 // The source unit of each target unit.
@@ -86,4 +86,4 @@ TEST(Stepper, CountAndSpan) {
 }
 
 } // namespace
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -7,7 +7,7 @@
 #include "lib/printer/printer_gate.h"
 #include "tsa_print/rasteriser.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 namespace {
 
 using ::PrnArgs;
@@ -405,4 +405,4 @@ TEST(FitAspect, ShrinksToThePictureCentred) {
 }
 
 } // namespace
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

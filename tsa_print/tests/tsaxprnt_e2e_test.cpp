@@ -17,7 +17,7 @@
 #include "tests/support/suite_run.h"
 #include "tsa_print/print_state.h"
 
-namespace tsaxprnt {
+namespace qrv::tsaxprnt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -539,4 +539,4 @@ TEST_F(PrintRun, F2StartsTheCalculatorWithTheWayBackAndF5TheShowWithout) {
 }
 
 } // namespace
-} // namespace tsaxprnt
+} // namespace qrv::tsaxprnt

@@ -4,7 +4,7 @@
 #include "tsa_show/slide_elements.h"
 #include "tsa_show/tests/show_test_support.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 using namespace kdwtsa::testing;
@@ -132,9 +132,9 @@ TEST_F(Screen, ErrorBoxShowsItsTextAndWaitsForAKey) {
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 using namespace kdwtsa::testing;
@@ -173,7 +173,7 @@ TEST_F(LibraryScreen, EffectPictureShowsPlainlyWhileGoingBackUnlessItAlwaysHasIt
     };
     for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{1, 1, true}}) {
         CEffectPicture p;
-        ASSERT_EQ(p.LoadToVirtualFromLibrary(GraphicsLibrary(), "TRAVEL.PCX"), 1);
+        ASSERT_EQ(p.LoadToVirtualFromLibrary(graphics_library(), "TRAVEL.PCX"), 1);
         p.m_effectAlways = static_cast<std::int16_t>(c.always);
         BackFlag = c.back;
         gfx::kit().clear(1);
@@ -211,8 +211,8 @@ TEST_F(LibraryScreen, BoxPictureOnlyInTheLibraryFallsBackToTheOverlay) {
     EXPECT_EQ(box.Show(), 1);
     EXPECT_EQ(gfx::kit().screen().at(221, 119), 1);
     EXPECT_EQ(gfx::kit().screen().at(320, 200), 14); // the sun
-    FreeBackdrop();
+    free_backdrop();
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

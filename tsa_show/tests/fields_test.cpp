@@ -5,7 +5,7 @@
 #include "tsa_show/fields.h"
 #include "tsa_show/tests/show_test_support.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 using namespace kdwtsa::testing;
@@ -198,4 +198,4 @@ TEST_F(FieldMachine, BlinkingCursorIsGoneAfterTheKey) {
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ std::string read_file(const fs::path& p) {
 }
 
 std::string bytes_of(const PlanValues& v) {
-    const PlanBytes b = EncodePlanValues(v);
+    const PlanBytes b = encode_plan_values(v);
     return std::string(b.begin(), b.end());
 }
 
@@ -95,7 +95,7 @@ TEST_F(KdwtsaRun, FirstRunWritesTheDefaultValues) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     EXPECT_EQ(run("snap:title Esc\n"), 0);
-    EXPECT_EQ(values(), bytes_of(DefaultPlanValues()));
+    EXPECT_EQ(values(), bytes_of(default_plan_values()));
     // The title slide over the backdrop: its navy, the logo's blue in the middle.
     const video::RgbImage title = snap("title");
     EXPECT_EQ(title.at(20, 240), (video::Rgb{16, 32, 96}));
@@ -110,7 +110,7 @@ TEST_F(KdwtsaRun, CostOfWaitingTypedOnTheSlideIsSavedAndShown) {
     EXPECT_EQ(run(std::string(kToCostOfWaiting) +
                   "snap:before Tab \"85\" Enter snap:after PgDn End Esc\n"),
               0);
-    PlanValues expected = DefaultPlanValues();
+    PlanValues expected = default_plan_values();
     expected.CowRateTenths = 85;
     CalcCostOfWaiting(expected);
     EXPECT_EQ(expected.CowCapitalNow, 205487);
@@ -147,7 +147,7 @@ TEST_F(KdwtsaRun, PrintKeyHandsOverWithTheValuesSavedAndTheShowsPath) {
     // Exactly one argument: the show's own path.
     EXPECT_EQ(out.substr(0, out.find('\n')), "/EXEC=C:\\SUITE\\KDWTSA") << out;
     EXPECT_NE(out.find((drive / "WORK").string()), std::string::npos) << out;
-    PlanValues expected = DefaultPlanValues();
+    PlanValues expected = default_plan_values();
     expected.CowAmount = 3000;
     CalcCostOfWaiting(expected);
     EXPECT_EQ(read_file(root / "seen.qrv"), bytes_of(expected));
@@ -160,7 +160,7 @@ TEST_F(KdwtsaRun, CalculatorKeyOnTheTitleSlide) {
     stub(drive / "WORK" / "tsax.exe");
     EXPECT_EQ(run("\"E\"\n"), 0);
     EXPECT_EQ(stub_out().substr(0, stub_out().find('\n')), "/EXEC=C:\\SUITE\\KDWTSA");
-    EXPECT_EQ(read_file(root / "seen.qrv"), bytes_of(DefaultPlanValues()));
+    EXPECT_EQ(read_file(root / "seen.qrv"), bytes_of(default_plan_values()));
 }
 
 TEST_F(KdwtsaRun, MissingProgramsLeaveTheTitleSlideAsItWas) {
@@ -204,7 +204,7 @@ TEST_F(KdwtsaRun, ExecSwitchStartsTheProgramWithItsArguments) {
     EXPECT_EQ(out.substr(0, out.find('\n')), "/A B") << out;
     EXPECT_NE(out.find((drive / "DIR").string()), std::string::npos) << out;
     // The values were written before the hand-over.
-    EXPECT_EQ(values(), bytes_of(DefaultPlanValues()));
+    EXPECT_EQ(values(), bytes_of(default_plan_values()));
 
     EXPECT_EQ(run("Esc\n", {"/EXEC=C:\\NOWHERE\\X.EXE"}), 2);
     EXPECT_EQ(run("Esc\n", {"/EXEC=C:\\" + std::string(90, 'A') + ".EXE"}), 2);
@@ -216,7 +216,7 @@ TEST_F(KdwtsaRun, WithoutVgaNothingIsShownAndTheValuesAreSaved) {
     }
     // No key is read at all (an empty script would end with 97).
     EXPECT_EQ(run("", {}, {{"QRV_ADAPTER", "none"}}), 0);
-    EXPECT_EQ(values(), bytes_of(DefaultPlanValues()));
+    EXPECT_EQ(values(), bytes_of(default_plan_values()));
 }
 
 TEST_F(KdwtsaRun, MissingLibraryShowsItsErrorBoxAndSavesTheValues) {
@@ -227,7 +227,7 @@ TEST_F(KdwtsaRun, MissingLibraryShowsItsErrorBoxAndSavesTheValues) {
     EXPECT_EQ(run("snap:box Enter\n"), 0);
     const video::RgbImage box = snap("box");
     EXPECT_EQ(box.at(110, 160), (video::Rgb{170, 0, 0})); // colour 4 of the start palette
-    EXPECT_EQ(values(), bytes_of(DefaultPlanValues()));
+    EXPECT_EQ(values(), bytes_of(default_plan_values()));
 }
 
 TEST_F(KdwtsaRun, TolverDirectoryIsSearchedForTheLibrary) {
@@ -255,4 +255,4 @@ TEST_F(KdwtsaRun, NoExtendedMemoryDrawsEverySlidePlainly) {
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,4 +233,4 @@ TEST(KdwtsaLayout, TheRisingColumnsShowTheirDollarSigns) {
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <unistd.h>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,7 +24,7 @@ std::int16_t le16(const PlanBytes& b, std::size_t at) {
 }
 
 TEST(PlanValuesRecord, NewFileHasTheDefaultsAtTheirOffsets) {
-    const PlanBytes b = EncodePlanValues(DefaultPlanValues());
+    const PlanBytes b = encode_plan_values(default_plan_values());
     EXPECT_EQ(le16(b, 15), 65);
     EXPECT_EQ(le16(b, 17), 70);
     EXPECT_EQ(le16(b, 19), 38);
@@ -51,16 +51,16 @@ TEST(PlanValuesRecord, EveryByteSurvivesDecodeAndEncode) {
         in[i] = static_cast<std::uint8_t>(i * 37 + 11);
     }
     PlanValues v;
-    DecodePlanValues(in, v);
-    EXPECT_EQ(EncodePlanValues(v), in);
+    decode_plan_values(in, v);
+    EXPECT_EQ(encode_plan_values(v), in);
     EXPECT_EQ(v.CowRateTenths, le16(in, 39));
     EXPECT_EQ(v.CowCost, le32(in, 57));
 }
 
 TEST(PlanValuesRecord, AShortRecordLeavesTheRestAsItWas) {
-    PlanValues v = DefaultPlanValues();
+    PlanValues v = default_plan_values();
     const std::uint8_t bytes[18] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 60, 0, 0x55};
-    DecodePlanValues(bytes, v);
+    decode_plan_values(bytes, v);
     EXPECT_EQ(v.RetireAge, 60);
     // Only the low byte of RateTenths was there.
     EXPECT_EQ(v.RateTenths, 0x55);
@@ -135,7 +135,7 @@ TEST(PlanValuesCalc, CostOfWaitingAgainstWorkedFigures) {
         {70, 38, 4000, 318791, 293935, 24856},
     };
     for (const auto& c : cases) {
-        PlanValues v = DefaultPlanValues();
+        PlanValues v = default_plan_values();
         v.CowRateTenths = c.rate;
         v.CowStartAge = c.start;
         v.CowAmount = c.amount;
@@ -148,7 +148,7 @@ TEST(PlanValuesCalc, CostOfWaitingAgainstWorkedFigures) {
 }
 
 TEST(PlanValuesCalc, CostOfWaitingTakesAndKeepsTheMainValuesOnce) {
-    PlanValues v = DefaultPlanValues();
+    PlanValues v = default_plan_values();
     CalcCostOfWaiting(v);
     EXPECT_EQ(v.CowRateTenths, 70);
     EXPECT_EQ(v.CowStartAge, 38);
@@ -181,30 +181,30 @@ struct FileFixture : ::testing::Test {
 
 TEST_F(FileFixture, MissingFileGivesDefaultsAndSaveWritesSixtySevenBytes) {
     PlanValues v;
-    EXPECT_EQ(LoadPlanValuesFrom("C:\\TSAX.QRV", v), 1);
-    EXPECT_EQ(v, DefaultPlanValues());
+    EXPECT_EQ(load_plan_values_from("C:\\TSAX.QRV", v), 1);
+    EXPECT_EQ(v, default_plan_values());
     EXPECT_FALSE(fs::exists(root / "TSAX.QRV"));
-    EXPECT_EQ(SavePlanValuesTo("C:\\TSAX.QRV", v), 1);
+    EXPECT_EQ(save_plan_values_to("C:\\TSAX.QRV", v), 1);
     const auto b = bytes();
-    const PlanBytes expected = EncodePlanValues(v);
+    const PlanBytes expected = encode_plan_values(v);
     EXPECT_EQ(b, std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 
 TEST_F(FileFixture, ExistingFileIsReadAsItIsAndAfterwardsKeepsItsTail) {
-    PlanValues stored = DefaultPlanValues();
+    PlanValues stored = default_plan_values();
     stored.WhatIfEarlyValue = 1; // not what CalcWhatIf gives: loading must not recompute
     stored.Reserved[3] = 0xAB;
     stored.Reserved2[5] = 0xCD;
-    ASSERT_EQ(SavePlanValuesTo("C:\\TSAX.QRV", stored), 1);
+    ASSERT_EQ(save_plan_values_to("C:\\TSAX.QRV", stored), 1);
     {
         std::ofstream out(root / "TSAX.QRV", std::ios::binary | std::ios::app);
         out << "TAIL";
     }
     PlanValues v;
-    LoadPlanValuesFrom("C:\\TSAX.QRV", v);
+    load_plan_values_from("C:\\TSAX.QRV", v);
     EXPECT_EQ(v, stored);
     v.CowRateTenths = 85;
-    ASSERT_EQ(SavePlanValuesTo("C:\\TSAX.QRV", v), 1);
+    ASSERT_EQ(save_plan_values_to("C:\\TSAX.QRV", v), 1);
     const auto b = bytes();
     ASSERT_EQ(b.size(), 71u);
     EXPECT_EQ(b[39], 85);
@@ -224,9 +224,9 @@ TEST_F(FileFixture, AKilledSavesTemporaryIsRemovedAtStartByItsNamesOnly) {
 
 TEST_F(FileFixture, UnwritableFileSavesNothing) {
     fs::create_directories(root / "TSAX.QRV"); // a directory in the file's place
-    PlanValues v = DefaultPlanValues();
-    EXPECT_EQ(SavePlanValuesTo("C:\\TSAX.QRV", v), 0);
+    PlanValues v = default_plan_values();
+    EXPECT_EQ(save_plan_values_to("C:\\TSAX.QRV", v), 0);
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,4 +83,4 @@ TEST_F(SearchFixture, VorandFallsBackToDriveCAndWNeedsItsFlag) {
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

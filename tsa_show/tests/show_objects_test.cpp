@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 using namespace kdwtsa::testing;
@@ -138,4 +138,4 @@ TEST(ShowWaits, WaitsStoreTheKeyAndTheBackFlag) {
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

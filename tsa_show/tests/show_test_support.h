@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace kdwtsa::testing {
+namespace qrv::kdwtsa::testing {
 
 inline constexpr std::uint16_t kPgUp = qrv::bios::ext(73);
 inline constexpr std::uint16_t kPgDn = qrv::bios::ext(81);
@@ -54,4 +54,4 @@ inline std::string suite_dir() {
     return d != nullptr ? d : std::filesystem::absolute("build/suite").string();
 }
 
-} // namespace kdwtsa::testing
+} // namespace qrv::kdwtsa::testing

@@ -6,7 +6,7 @@
 #include "tsa_show/slides.h"
 #include "tsa_show/tests/show_test_support.h"
 
-namespace kdwtsa {
+namespace qrv::kdwtsa {
 namespace {
 
 using namespace kdwtsa::testing;
@@ -180,7 +180,7 @@ TEST_F(BuiltShow, CostOfWaitingFormRecomputesAfterEveryChange) {
          2140},
     };
     for (const auto& c : cases) {
-        g_planValues = DefaultPlanValues();
+        g_planValues = default_plan_values();
         CalcCostOfWaiting(g_planValues);
         for (auto k : c.keys) {
             port.push_key(k);
@@ -201,4 +201,4 @@ TEST_F(BuiltShow, CostOfWaitingFormRecomputesAfterEveryChange) {
 }
 
 } // namespace
-} // namespace kdwtsa
+} // namespace qrv::kdwtsa

@@ -11,11 +11,11 @@
 
 #include "lib/help/help_files.h"
 #include "lib/help/help_topics.h"
-#include "source/ace_out/ace_help_topics.h"
+#include "source/ace_plan/ace_help_topics.h"
 #include "tsa_calc/tsax_help_topics.h"
 #include "tsa_print/tsaxprnt_help_topics.h"
 
-namespace help {
+namespace qrv::help {
 namespace {
 
 // Every program's table.
@@ -129,4 +129,4 @@ TEST(SuiteHelp, LinksLeadToTopicsAndLinesFitTheWindow) {
 }
 
 } // namespace
-} // namespace help
+} // namespace qrv::help

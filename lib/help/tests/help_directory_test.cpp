@@ -7,7 +7,7 @@
 #include "lib/help/help_files.h"
 #include "lib/help/tests/help_test_util.h"
 
-namespace help {
+namespace qrv::help {
 namespace {
 
 using testing::Bytes;
@@ -326,4 +326,4 @@ TEST(HelpFind, RecordsPastTheEndOrCutShortAreNotLoaded) {
 }
 
 } // namespace
-} // namespace help
+} // namespace qrv::help

@@ -8,7 +8,7 @@
 
 #include "lib/help/tests/help_test_util.h"
 
-namespace help {
+namespace qrv::help {
 namespace {
 
 using testing::compile;
@@ -99,4 +99,4 @@ TEST(HelpFileList, ReadsHostFiles) {
 }
 
 } // namespace
-} // namespace help
+} // namespace qrv::help

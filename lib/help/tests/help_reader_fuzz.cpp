@@ -10,9 +10,9 @@
 
 namespace {
 
-void check_topic(const help::HelpTopic& topic) {
+void check_topic(const qrv::help::HelpTopic& topic) {
     const auto& text = topic.text();
-    if (text.empty() || text.back() != help::kTextEnd) {
+    if (text.empty() || text.back() != qrv::help::kTextEnd) {
         std::abort();
     }
     for (std::size_t i = 0; i < topic.line_count(); ++i) {
@@ -22,7 +22,7 @@ void check_topic(const help::HelpTopic& topic) {
         (void)topic.line(i);
     }
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == help::kLinkStart) {
+        if (text[i] == qrv::help::kLinkStart) {
             (void)topic.help_link_text(static_cast<std::uint32_t>(i));
         }
     }
@@ -34,13 +34,13 @@ void check_topic(const help::HelpTopic& topic) {
     }
 }
 
-void try_name(help::HelpSource& file, const std::string& name) {
-    const auto offset = help::help_find_topic(name, file);
+void try_name(qrv::help::HelpSource& file, const std::string& name) {
+    const auto offset = qrv::help::help_find_topic(name, file);
     if (!offset) {
         return;
     }
-    help::HelpMemory memory(1 << 20);
-    const auto loaded = help::help_load_record(file, *offset, name, memory);
+    qrv::help::HelpMemory memory(1 << 20);
+    const auto loaded = qrv::help::help_load_record(file, *offset, name, memory);
     if (loaded.topic) {
         check_topic(*loaded.topic);
     }
@@ -49,7 +49,7 @@ void try_name(help::HelpSource& file, const std::string& name) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    help::MemorySource file(data, size);
+    qrv::help::MemorySource file(data, size);
     for (const char* name : {"Setup", "Resources", "A", "FORM1", "B"}) {
         try_name(file, name);
     }
@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try_name(file, name);
     }
     std::vector<std::uint8_t> raw(data, data + size);
-    help::HelpMemory memory(1 << 20);
-    const auto made = help::help_make_topic("Screen Output", raw, help::kBrowseLinkRoom, memory);
+    qrv::help::HelpMemory memory(1 << 20);
+    const auto made =
+        qrv::help::help_make_topic("Screen Output", raw, qrv::help::kBrowseLinkRoom, memory);
     if (made.topic) {
         check_topic(*made.topic);
     }

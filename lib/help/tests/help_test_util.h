@@ -12,7 +12,7 @@
 #include "lib/help/help_source.h"
 #include "tools/helpc/help_compiler.h"
 
-namespace help::testing {
+namespace qrv::help::testing {
 
 inline helpc::HelpDocument compile(std::string_view source) {
     std::vector<helpc::CompileError> errors;
@@ -62,4 +62,4 @@ inline Bytes record(std::string_view text, std::uint16_t links = 0) {
     return b;
 }
 
-} // namespace help::testing
+} // namespace qrv::help::testing

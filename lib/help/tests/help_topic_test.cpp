@@ -6,7 +6,7 @@
 
 #include "lib/help/tests/help_test_util.h"
 
-namespace help {
+namespace qrv::help {
 namespace {
 
 using testing::record;
@@ -234,9 +234,9 @@ TEST(HelpTopicRelease, ReleasedTextGivesItsMemoryBackAndKeepsTheHead) {
 }
 
 } // namespace
-} // namespace help
+} // namespace qrv::help
 
-namespace help {
+namespace qrv::help {
 namespace {
 
 TEST(HelpMemoryBudget, ATopicMayOutliveTheHandleItWasLoadedWith) {
@@ -255,4 +255,4 @@ TEST(HelpMemoryBudget, ATopicMayOutliveTheHandleItWasLoadedWith) {
 }
 
 } // namespace
-} // namespace help
+} // namespace qrv::help

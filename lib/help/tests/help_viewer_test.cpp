@@ -21,7 +21,7 @@
 #include "platform/dos/dos_drives.h"
 #include "tools/helpc/help_compiler.h"
 
-namespace help {
+namespace qrv::help {
 namespace {
 
 using qrv::bios::ext;
@@ -591,4 +591,4 @@ TEST_F(ViewerTest, ABreakOutOfTheViewerLeavesTheScreenAsItWas) {
 }
 
 } // namespace
-} // namespace help
+} // namespace qrv::help

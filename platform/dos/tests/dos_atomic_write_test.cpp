@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using dos_test::TempTree;
+using qrv::dos_test::TempTree;
 
 unsigned mode_of(const fs::path& p) {
     struct stat st {};
@@ -35,7 +35,7 @@ TEST(WriteAtomically, AnInterruptionAtAnyStepLeavesTheOldFileOrTheNewOneWhole) {
     for (int stop = 1;; ++stop) {
         t.file(file, old_bytes);
         int steps = 0;
-        dos::AtomicWrite how;
+        qrv::dos::AtomicWrite how;
         how.step = [&] {
             if (++steps == stop) {
                 throw Interrupted{};
@@ -43,7 +43,7 @@ TEST(WriteAtomically, AnInterruptionAtAnyStepLeavesTheOldFileOrTheNewOneWhole) {
         };
         bool interrupted = false;
         try {
-            EXPECT_EQ(dos::write_atomically(file.string(), new_bytes, how), 0);
+            EXPECT_EQ(qrv::dos::write_atomically(file.string(), new_bytes, how), 0);
         } catch (const Interrupted&) {
             interrupted = true;
         }
@@ -70,9 +70,9 @@ TEST(WriteAtomically, APlantedLinkIsNeverFollowed) {
     // Links planted on the first temporary names, one of them dangling.
     fs::create_symlink(victim, t.c() / "DATA.QRV.$$$");
     fs::create_symlink(t.d() / "NEW.TXT", t.c() / "DATA.QRV.$$$0");
-    dos::AtomicWrite how;
+    qrv::dos::AtomicWrite how;
     how.temp_path = (t.c() / "DATA.QRV.$$$").string();
-    ASSERT_EQ(dos::write_atomically(file.string(), std::string_view("new"), how), 0);
+    ASSERT_EQ(qrv::dos::write_atomically(file.string(), std::string_view("new"), how), 0);
 
     EXPECT_EQ(TempTree::read(file), "new");
     EXPECT_FALSE(is_link(file)) << "the data file became a link";
@@ -85,13 +85,13 @@ TEST(WriteAtomically, NewFilesFollowTheUmaskAndRewrittenOnesKeepTheirMode) {
     TempTree t;
     const mode_t saved = ::umask(027);
     const fs::path fresh = t.c() / "NEW.DAT";
-    EXPECT_EQ(dos::write_atomically(fresh.string(), std::string_view("x")), 0);
+    EXPECT_EQ(qrv::dos::write_atomically(fresh.string(), std::string_view("x")), 0);
     EXPECT_EQ(mode_of(fresh), 0640u);
 
     const fs::path kept = t.c() / "KEPT.DAT";
     t.file(kept, "old");
     ::chmod(kept.c_str(), 0604);
-    EXPECT_EQ(dos::write_atomically(kept.string(), std::string_view("new")), 0);
+    EXPECT_EQ(qrv::dos::write_atomically(kept.string(), std::string_view("new")), 0);
     EXPECT_EQ(mode_of(kept), 0604u);
     EXPECT_EQ(TempTree::read(kept), "new");
     ::umask(saved);
@@ -103,27 +103,27 @@ TEST(WriteAtomically, AReadOnlyFileIsNeverRewritten) {
     t.file(file, "keep");
     ::chmod(file.c_str(), 0444);
     // Also as root, who could write it: no write bit is the read-only attribute.
-    EXPECT_EQ(dos::write_atomically(file.string(), std::string_view("lost")), EACCES);
+    EXPECT_EQ(qrv::dos::write_atomically(file.string(), std::string_view("lost")), EACCES);
     EXPECT_EQ(TempTree::read(file), "keep");
-    EXPECT_FALSE(dos::write_file_atomically("C:\\RO.DAT", {}));
-    EXPECT_EQ(dos::last_error().code, dos::err_access_denied);
+    EXPECT_FALSE(qrv::dos::write_file_atomically("C:\\RO.DAT", {}));
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_access_denied);
 }
 
 TEST(WriteAtomically, WithoutReplaceAnExistingNameIsNeverTaken) {
     TempTree t;
     const fs::path file = t.c() / "REPORT.TXT";
     t.file(file, "first");
-    dos::AtomicWrite how;
+    qrv::dos::AtomicWrite how;
     how.replace = false;
-    EXPECT_EQ(dos::write_atomically(file.string(), std::string_view("second"), how), EEXIST);
+    EXPECT_EQ(qrv::dos::write_atomically(file.string(), std::string_view("second"), how), EEXIST);
     EXPECT_EQ(TempTree::read(file), "first");
     const fs::path other = t.c() / "OTHER.TXT";
-    EXPECT_EQ(dos::write_atomically(other.string(), std::string_view("second"), how), 0);
+    EXPECT_EQ(qrv::dos::write_atomically(other.string(), std::string_view("second"), how), 0);
     EXPECT_EQ(TempTree::read(other), "second");
 }
 
 TEST(WriteAtomically, AFullDiskKeepsTheOldFile) {
-    dos_test::SmallDisk disk(64);
+    qrv::dos_test::SmallDisk disk(64);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.why();
     }
@@ -131,7 +131,7 @@ TEST(WriteAtomically, AFullDiskKeepsTheOldFile) {
     const std::string old_bytes(20 * 1024, 'o');
     { std::ofstream(file, std::ios::binary) << old_bytes; }
     const std::string big(60 * 1024, 'n'); // old + new do not fit
-    const int e = dos::write_atomically(file.string(), big);
+    const int e = qrv::dos::write_atomically(file.string(), big);
     EXPECT_EQ(e, ENOSPC);
     EXPECT_EQ(TempTree::read(file), old_bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(disk.dir()), fs::directory_iterator()), 1)
@@ -146,7 +146,7 @@ TEST(TempLeftovers, OnlyTheExactNamesGo) {
     t.file(t.c() / "LIB.$$$X", "");   // not one of ours
     t.file(t.c() / "LIB.$$$100", ""); // past the numbered names
     t.dir(temp + "3");                // a directory is never removed
-    EXPECT_EQ(dos::remove_temp_leftovers(temp), 2);
+    EXPECT_EQ(qrv::dos::remove_temp_leftovers(temp), 2);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_FALSE(fs::exists(temp + "7"));
     EXPECT_TRUE(fs::exists(t.c() / "LIB.$$$X"));

@@ -9,7 +9,7 @@
 namespace {
 
 // C:\LEVEL1\LEVEL2\LEVEL3 with `width` files (half of them long names) in every directory.
-void fill(const dos_test::TempTree& t, int width) {
+void fill(const qrv::dos_test::TempTree& t, int width) {
     auto dir = t.c();
     for (const char* level : {"level1", "level2", "level3"}) {
         dir /= level;
@@ -22,19 +22,19 @@ void fill(const dos_test::TempTree& t, int width) {
 }
 
 void BM_ResolvePath(benchmark::State& state) {
-    dos_test::TempTree t;
+    qrv::dos_test::TempTree t;
     fill(t, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(dos::host_path("C:\\LEVEL1\\LEVEL2\\LEVEL3\\FILE0.DAT"));
+        benchmark::DoNotOptimize(qrv::dos::host_path("C:\\LEVEL1\\LEVEL2\\LEVEL3\\FILE0.DAT"));
     }
 }
 BENCHMARK(BM_ResolvePath)->Arg(10)->Arg(500);
 
 void BM_FindAll(benchmark::State& state) {
-    dos_test::TempTree t;
+    qrv::dos_test::TempTree t;
     fill(t, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(dos::find_all("C:\\LEVEL1\\LEVEL2\\LEVEL3\\*.*", 0));
+        benchmark::DoNotOptimize(qrv::dos::find_all("C:\\LEVEL1\\LEVEL2\\LEVEL3\\*.*", 0));
     }
 }
 BENCHMARK(BM_FindAll)->Arg(10)->Arg(500);

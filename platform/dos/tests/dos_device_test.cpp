@@ -12,7 +12,7 @@
 
 namespace {
 
-using dos_test::TempTree;
+using qrv::dos_test::TempTree;
 
 // Sets an environment variable for one test.
 class EnvGuard {
@@ -41,7 +41,7 @@ private:
 };
 
 bool print(const std::string& device, const std::string& text) {
-    dos::File f = dos::open(device, dos::Access::write);
+    qrv::dos::File f = qrv::dos::open(device, qrv::dos::Access::write);
     if (!f) {
         return false;
     }
@@ -57,7 +57,7 @@ TEST(DosDevices, FileTargetsAppend) {
     EnvGuard g("QRV_LPT2", out.string());
     EXPECT_TRUE(print("LPT2", "page one\n"));
     EXPECT_TRUE(print("c:\\any\\dir\\lpt2.txt", "page two\n")); // a device in any directory
-    dos::File f = dos::open("LPT2", dos::Access::write);
+    qrv::dos::File f = qrv::dos::open("LPT2", qrv::dos::Access::write);
     EXPECT_TRUE(f.is_device());
     f.close();
     EXPECT_EQ(TempTree::read(out), "page one\npage two\n");
@@ -74,7 +74,7 @@ TEST(DosDevices, ProgramTargetsGetTheOutputOnStandardInput) {
 TEST(DosDevices, FallbackFilesInTheDataDirectory) {
     TempTree t;
     t.dir(t.c() / "vorand");
-    dos::set_data_directory("C:\\VORAND\\");
+    qrv::dos::set_data_directory("C:\\VORAND\\");
     EnvGuard path("PATH", (t.root() / "empty-path").string()); // no lp anywhere
     ::unsetenv("QRV_LPT1");
     ::unsetenv("QRV_COM1");
@@ -94,7 +94,7 @@ TEST(DosDevices, LpOnThePathIsTheDefaultPrinter) {
     std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
     EnvGuard path("PATH", bin.string() + ":/usr/bin:/bin");
     ::unsetenv("QRV_LPT1");
-    EXPECT_EQ(dos::detail::default_device_target("LPT1"), "|lp");
+    EXPECT_EQ(qrv::dos::detail::default_device_target("LPT1"), "|lp");
     EXPECT_TRUE(print("LPT1", "to lp"));
     EXPECT_EQ(TempTree::read(out), "to lp");
 }
@@ -103,61 +103,61 @@ TEST(DosDevices, NulAndCon) {
     TempTree t;
     EXPECT_TRUE(print("NUL", "gone"));
     EXPECT_TRUE(print("C:\\DIR\\NUL.TXT", "gone"));
-    EXPECT_TRUE(dos::exists("NUL"));
-    dos::File n = dos::open("NUL", dos::Access::read);
+    EXPECT_TRUE(qrv::dos::exists("NUL"));
+    qrv::dos::File n = qrv::dos::open("NUL", qrv::dos::Access::read);
     char c;
     EXPECT_EQ(n.read(&c, 1), 0);
-    dos::File con = dos::open("CON", dos::Access::write);
+    qrv::dos::File con = qrv::dos::open("CON", qrv::dos::Access::write);
     EXPECT_TRUE(con);
     EXPECT_TRUE(con.is_device());
     // With a console writer installed, CON writes reach it whole and nothing else does.
     std::string screen;
-    dos::set_console_writer([&](std::string_view bytes) { screen += bytes; });
+    qrv::dos::set_console_writer([&](std::string_view bytes) { screen += bytes; });
     EXPECT_EQ(con.write("Line 1\r\n", 8), 8);
-    dos::File moved = std::move(con);
+    qrv::dos::File moved = std::move(con);
     EXPECT_EQ(moved.write("2", 1), 1);
     EXPECT_TRUE(print("C:\\DIR\\CON.TXT", "also"));
     EXPECT_TRUE(print("NUL", "not this"));
     EXPECT_EQ(screen, "Line 1\r\n2also");
-    dos::set_console_writer({});
+    qrv::dos::set_console_writer({});
     // Devices cannot be deleted or renamed.
-    EXPECT_FALSE(dos::remove("LPT1"));
-    EXPECT_EQ(dos::last_error().code, dos::err_access_denied);
+    EXPECT_FALSE(qrv::dos::remove("LPT1"));
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_access_denied);
 }
 
 TEST(DosDevices, ProgramThatCannotStartIsNotReady) {
     TempTree t;
     EnvGuard g("QRV_COM2", "|no-such-printer-program --now");
-    std::vector<dos::CriticalError> seen;
-    dos::set_critical_handler([&](const dos::CriticalError& ce) {
+    std::vector<qrv::dos::CriticalError> seen;
+    qrv::dos::set_critical_handler([&](const qrv::dos::CriticalError& ce) {
         seen.push_back(ce);
-        return dos::CriticalAnswer::fail;
+        return qrv::dos::CriticalAnswer::fail;
     });
-    EXPECT_FALSE(dos::open("COM2", dos::Access::write));
+    EXPECT_FALSE(qrv::dos::open("COM2", qrv::dos::Access::write));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].is_disk());
     EXPECT_EQ(seen[0].error_code, 2);
-    EXPECT_EQ(seen[0].extended.code, dos::err_drive_not_ready);
-    EXPECT_EQ(seen[0].extended.locus, dos::locus_serial_device);
-    EXPECT_EQ(dos::last_error().locus, dos::locus_serial_device);
+    EXPECT_EQ(seen[0].extended.code, qrv::dos::err_drive_not_ready);
+    EXPECT_EQ(seen[0].extended.locus, qrv::dos::locus_serial_device);
+    EXPECT_EQ(qrv::dos::last_error().locus, qrv::dos::locus_serial_device);
 }
 
 TEST(DosDevices, ProgramThatStopsReadingIsAWriteFault) {
     TempTree t;
     EnvGuard g("QRV_LPT1", "|true");
     int asked = 0;
-    dos::set_critical_handler([&](const dos::CriticalError& ce) {
+    qrv::dos::set_critical_handler([&](const qrv::dos::CriticalError& ce) {
         ++asked;
         EXPECT_FALSE(ce.is_disk());
         EXPECT_EQ(ce.error_code, 10);
-        return dos::CriticalAnswer::fail;
+        return qrv::dos::CriticalAnswer::fail;
     });
-    dos::File f = dos::open("LPT1", dos::Access::write);
+    qrv::dos::File f = qrv::dos::open("LPT1", qrv::dos::Access::write);
     ASSERT_TRUE(f);
     std::string block(1 << 20, 'x'); // more than a pipe holds
     EXPECT_EQ(f.write(block.data(), block.size()) < static_cast<long>(block.size()), true);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(dos::last_error().code, dos::err_write_fault);
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_write_fault);
     // This process is still here (no SIGPIPE), and closing reports the loss.
     EXPECT_FALSE(f.close());
 }
@@ -165,11 +165,11 @@ TEST(DosDevices, ProgramThatStopsReadingIsAWriteFault) {
 TEST(DosDevices, ProgramFailureShowsAtClose) {
     TempTree t;
     EnvGuard g("QRV_LPT2", "|false");
-    dos::File f = dos::open("LPT2", dos::Access::write);
+    qrv::dos::File f = qrv::dos::open("LPT2", qrv::dos::Access::write);
     ASSERT_TRUE(f);
     f.write("x", 1);
     EXPECT_FALSE(f.close());
-    EXPECT_EQ(dos::last_error().code, dos::err_write_fault);
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_write_fault);
 }
 
 TEST(DosDevices, CommandWords) {
@@ -187,7 +187,7 @@ TEST(DosDevices, CommandWords) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dos::detail::split_command(c.command), c.words) << c.command;
+        EXPECT_EQ(qrv::dos::detail::split_command(c.command), c.words) << c.command;
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using dos_test::TempTree;
+using qrv::dos_test::TempTree;
 namespace fs = std::filesystem;
 
 void install_stub(const fs::path& to) {
@@ -26,10 +26,10 @@ int exec_in_child(const std::string& program, const std::vector<std::string>& ar
                   const std::string& cwd) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        if (!dos::chdir(cwd) || !dos::set_current_drive(dos::path_drive(cwd))) {
+        if (!qrv::dos::chdir(cwd) || !qrv::dos::set_current_drive(qrv::dos::path_drive(cwd))) {
             ::_exit(98);
         }
-        dos::exec(program, argv);
+        qrv::dos::exec(program, argv);
         ::_exit(99);
     }
     int status = 0;
@@ -77,16 +77,16 @@ TEST(DosExec, ResolvesProgramNames) {
         {"c:\\suite\\tsaxprnt.exe", "tsaxprnt", 0},
         {"C:\\SUITE\\OTHER.EXE", "Other.Exe", 0},
         {"C:\\SUITE\\TSAX.EXE", "tsax", 0},
-        {"C:\\SUITE\\RTV.EXE", nullptr, dos::err_file_not_found},
-        {"C:\\SUITE\\NONE.EXE", nullptr, dos::err_file_not_found},
-        {"C:\\NOWHERE\\TSAX.EXE", nullptr, dos::err_path_not_found},
-        {"Q:\\TSAX.EXE", nullptr, dos::err_invalid_drive},
+        {"C:\\SUITE\\RTV.EXE", nullptr, qrv::dos::err_file_not_found},
+        {"C:\\SUITE\\NONE.EXE", nullptr, qrv::dos::err_file_not_found},
+        {"C:\\NOWHERE\\TSAX.EXE", nullptr, qrv::dos::err_path_not_found},
+        {"Q:\\TSAX.EXE", nullptr, qrv::dos::err_invalid_drive},
     };
     for (const auto& c : cases) {
-        auto r = dos::resolve_program(c.dos);
+        auto r = qrv::dos::resolve_program(c.dos);
         if (c.host == nullptr) {
             EXPECT_FALSE(r) << c.dos;
-            EXPECT_EQ(dos::last_error().code, c.code) << c.dos;
+            EXPECT_EQ(qrv::dos::last_error().code, c.code) << c.dos;
         } else {
             EXPECT_EQ(r, (t.c() / "suite" / c.host).string()) << c.dos;
         }
@@ -96,38 +96,38 @@ TEST(DosExec, ResolvesProgramNames) {
 TEST(DosExec, FailureReturnsWithTheReason) {
     TempTree t;
     t.dir(t.c() / "suite");
-    dos::exec("C:\\SUITE\\MISSING.EXE", {"C:\\SUITE\\MISSING.EXE"});
-    EXPECT_EQ(dos::last_error().code, dos::err_file_not_found);
+    qrv::dos::exec("C:\\SUITE\\MISSING.EXE", {"C:\\SUITE\\MISSING.EXE"});
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_file_not_found);
     // A file the host cannot run.
     t.file(t.c() / "suite" / "bad", "\x01\x02\x03 no format");
     fs::permissions(t.c() / "suite" / "bad", fs::perms::owner_all);
-    dos::exec("C:\\SUITE\\BAD.EXE", {"BAD"});
-    EXPECT_EQ(dos::last_error().code, dos::err_invalid_format);
+    qrv::dos::exec("C:\\SUITE\\BAD.EXE", {"BAD"});
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_invalid_format);
 }
 
 TEST(DosExitRoutines, ReverseOrderEachOnceWithoutEnding) {
     std::vector<int> ran;
     for (int i = 1; i <= 3; ++i) {
-        dos::add_exit_routine([&ran, i] { ran.push_back(i); });
+        qrv::dos::add_exit_routine([&ran, i] { ran.push_back(i); });
     }
-    dos::run_exit_routines();
+    qrv::dos::run_exit_routines();
     EXPECT_EQ(ran, (std::vector<int>{3, 2, 1}));
-    dos::run_exit_routines();
+    qrv::dos::run_exit_routines();
     EXPECT_EQ(ran.size(), 3u);
-    dos::add_exit_routine([&ran] { ran.push_back(4); });
-    dos::run_exit_routines();
+    qrv::dos::add_exit_routine([&ran] { ran.push_back(4); });
+    qrv::dos::run_exit_routines();
     EXPECT_EQ(ran, (std::vector<int>{3, 2, 1, 4}));
 }
 
 TEST(DosExitRoutines, ThrowingAndRegisteringRoutines) {
     std::vector<int> ran;
-    dos::add_exit_routine([&ran] { ran.push_back(1); });
-    dos::add_exit_routine([] { throw std::runtime_error("cleanup failed"); });
-    dos::add_exit_routine([&ran] {
+    qrv::dos::add_exit_routine([&ran] { ran.push_back(1); });
+    qrv::dos::add_exit_routine([] { throw std::runtime_error("cleanup failed"); });
+    qrv::dos::add_exit_routine([&ran] {
         ran.push_back(3);
-        dos::add_exit_routine([&ran] { ran.push_back(5); }); // registered while running
+        qrv::dos::add_exit_routine([&ran] { ran.push_back(5); }); // registered while running
     });
-    dos::run_exit_routines();
+    qrv::dos::run_exit_routines();
     EXPECT_EQ(ran, (std::vector<int>{3, 5, 1}));
 }
 
@@ -136,12 +136,12 @@ TEST(DosExitRoutines, RemainingRoutinesRunAtProcessEnd) {
     pid_t pid = ::fork();
     if (pid == 0) {
         std::string path = out.string();
-        dos::add_exit_routine([path] {
+        qrv::dos::add_exit_routine([path] {
             std::FILE* f = std::fopen(path.c_str(), "a");
             std::fputs("first\n", f);
             std::fclose(f);
         });
-        dos::add_exit_routine([path] {
+        qrv::dos::add_exit_routine([path] {
             std::FILE* f = std::fopen(path.c_str(), "a");
             std::fputs("second\n", f);
             std::fclose(f);

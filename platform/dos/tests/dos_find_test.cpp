@@ -13,9 +13,9 @@
 
 namespace {
 
-using dos_test::TempTree;
+using qrv::dos_test::TempTree;
 
-std::string names(const std::vector<dos::FindRecord>& recs) {
+std::string names(const std::vector<qrv::dos::FindRecord>& recs) {
     std::string out;
     for (const auto& r : recs) {
         if (!out.empty()) {
@@ -48,21 +48,22 @@ TEST(DosFind, AttributeAndPatternRules) {
     };
     const Case cases[] = {
         {"C:\\DIR\\*.*", 0, "ALPHA.TXT AVERYL~1.TEX BETA.TXT README"},
-        {"C:\\DIR\\*.*", dos::attr_read_only | dos::attr_archive,
+        {"C:\\DIR\\*.*", qrv::dos::attr_read_only | qrv::dos::attr_archive,
          "ALPHA.TXT AVERYL~1.TEX BETA.TXT README"},
-        {"C:\\DIR\\*.*", dos::attr_directory, ". .. ALPHA.TXT AVERYL~1.TEX BETA.TXT README SUB"},
-        {"C:\\DIR\\*.*", dos::attr_hidden, "ALPHA.TXT AVERYL~1.TEX BETA.TXT HIDDEN~1 README"},
-        {"C:\\DIR\\*.*", dos::attr_system, "ALPHA.TXT AVERYL~1.TEX BETA.TXT PIPE README"},
-        {"C:\\DIR\\*", dos::attr_directory, ". .. README SUB"},
-        {"C:\\DIR\\*.TXT", dos::attr_directory, "ALPHA.TXT BETA.TXT"},
+        {"C:\\DIR\\*.*", qrv::dos::attr_directory,
+         ". .. ALPHA.TXT AVERYL~1.TEX BETA.TXT README SUB"},
+        {"C:\\DIR\\*.*", qrv::dos::attr_hidden, "ALPHA.TXT AVERYL~1.TEX BETA.TXT HIDDEN~1 README"},
+        {"C:\\DIR\\*.*", qrv::dos::attr_system, "ALPHA.TXT AVERYL~1.TEX BETA.TXT PIPE README"},
+        {"C:\\DIR\\*", qrv::dos::attr_directory, ". .. README SUB"},
+        {"C:\\DIR\\*.TXT", qrv::dos::attr_directory, "ALPHA.TXT BETA.TXT"},
         {"c:\\dir\\b*.t?t", 0, "BETA.TXT"},
         {"C:\\DIR\\AVERYL~1.TEX", 0, "AVERYL~1.TEX"},
         {"C:\\DIR\\README", 0, "README"},
-        {"C:\\*.*", dos::attr_directory, "DIR"}, // no "." or ".." at a root
-        {"C:\\DIR\\*.*", dos::attr_volume, ""},
+        {"C:\\*.*", qrv::dos::attr_directory, "DIR"}, // no "." or ".." at a root
+        {"C:\\DIR\\*.*", qrv::dos::attr_volume, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(names(dos::find_all(c.pattern, c.attrib)), c.expected)
+        EXPECT_EQ(names(qrv::dos::find_all(c.pattern, c.attrib)), c.expected)
             << c.pattern << " attrib " << int(c.attrib);
     }
 }
@@ -84,36 +85,36 @@ TEST(DosFind, RecordFields) {
     timeval tv[2] = {{when, 0}, {when, 0}};
     ::utimes((t.c() / "dir" / "alpha.txt").c_str(), tv);
 
-    auto recs = dos::find_all("C:\\DIR\\*.*", dos::attr_directory);
-    std::map<std::string, dos::FindRecord> by_name;
+    auto recs = qrv::dos::find_all("C:\\DIR\\*.*", qrv::dos::attr_directory);
+    std::map<std::string, qrv::dos::FindRecord> by_name;
     for (const auto& r : recs) {
         by_name[std::string(r.name_view())] = r;
     }
     const auto& alpha = by_name.at("ALPHA.TXT");
-    EXPECT_EQ(alpha.attrib, dos::attr_archive);
+    EXPECT_EQ(alpha.attrib, qrv::dos::attr_archive);
     EXPECT_EQ(alpha.size, 5u);
     EXPECT_EQ(alpha.date, (19 << 9) | (12 << 5) | 31);
     EXPECT_EQ(alpha.time, (23 << 11) | (59 << 5) | 29);
-    EXPECT_EQ(by_name.at("README").attrib, dos::attr_archive | dos::attr_read_only);
-    EXPECT_EQ(by_name.at("SUB").attrib, dos::attr_directory);
+    EXPECT_EQ(by_name.at("README").attrib, qrv::dos::attr_archive | qrv::dos::attr_read_only);
+    EXPECT_EQ(by_name.at("SUB").attrib, qrv::dos::attr_directory);
     EXPECT_EQ(by_name.at("SUB").size, 0u);
-    EXPECT_EQ(by_name.at("..").attrib, dos::attr_directory);
+    EXPECT_EQ(by_name.at("..").attrib, qrv::dos::attr_directory);
     EXPECT_EQ(alpha.name[alpha.name_view().size()], '\0');
 }
 
 TEST(DosFind, DateAndTimeWordsAreClamped) {
-    EXPECT_EQ(dos::dos_date(0), (0 << 9) | (1 << 5) | 1); // 1970: before DOS dates
-    EXPECT_EQ(dos::dos_time(0), 0);
+    EXPECT_EQ(qrv::dos::dos_date(0), (0 << 9) | (1 << 5) | 1); // 1970: before DOS dates
+    EXPECT_EQ(qrv::dos::dos_time(0), 0);
     std::int64_t far_future = 5000000000LL; // the year 2128
-    EXPECT_EQ(dos::dos_date(far_future), (127 << 9) | (12 << 5) | 31);
-    EXPECT_EQ(dos::dos_time(far_future), (23 << 11) | (59 << 5) | 29);
+    EXPECT_EQ(qrv::dos::dos_date(far_future), (127 << 9) | (12 << 5) | 31);
+    EXPECT_EQ(qrv::dos::dos_time(far_future), (23 << 11) | (59 << 5) | 29);
 }
 
 TEST(DosFind, SizesAreCutTo32Bits) {
     TempTree t;
     t.file(t.c() / "big.dat");
     ASSERT_EQ(::truncate((t.c() / "big.dat").c_str(), 0x100000005LL), 0); // sparse
-    auto recs = dos::find_all("C:\\BIG.DAT", 0);
+    auto recs = qrv::dos::find_all("C:\\BIG.DAT", 0);
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].size, 0xFFFFFFFFu);
 }
@@ -121,31 +122,31 @@ TEST(DosFind, SizesAreCutTo32Bits) {
 TEST(DosFind, FirstNextAndErrors) {
     TempTree t;
     populate(t);
-    dos::Finder f;
-    dos::FindRecord r;
+    qrv::dos::Finder f;
+    qrv::dos::FindRecord r;
     ASSERT_TRUE(f.first("C:\\DIR\\*.TXT", 0, r));
     EXPECT_EQ(r.name_view(), "ALPHA.TXT");
-    EXPECT_TRUE(dos::last_error().ok());
+    EXPECT_TRUE(qrv::dos::last_error().ok());
     ASSERT_TRUE(f.next(r));
     EXPECT_EQ(r.name_view(), "BETA.TXT");
     EXPECT_FALSE(f.next(r));
-    EXPECT_EQ(dos::last_error().code, dos::err_no_more_files);
-    EXPECT_EQ(dos::last_error().runtime_errno, dos::rt_enoent);
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_no_more_files);
+    EXPECT_EQ(qrv::dos::last_error().runtime_errno, qrv::dos::rt_enoent);
 
     struct Case {
         const char* pattern;
         std::uint16_t code;
     };
     const Case cases[] = {
-        {"C:\\DIR\\*.XYZ", dos::err_no_more_files},
-        {"C:\\NODIR\\*.*", dos::err_path_not_found},
-        {"C:\\DIR\\README\\*.*", dos::err_path_not_found},
-        {"Q:\\*.*", dos::err_invalid_drive},
-        {"A:\\*.*", dos::err_drive_not_ready},
+        {"C:\\DIR\\*.XYZ", qrv::dos::err_no_more_files},
+        {"C:\\NODIR\\*.*", qrv::dos::err_path_not_found},
+        {"C:\\DIR\\README\\*.*", qrv::dos::err_path_not_found},
+        {"Q:\\*.*", qrv::dos::err_invalid_drive},
+        {"A:\\*.*", qrv::dos::err_drive_not_ready},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(f.first(c.pattern, 0, r)) << c.pattern;
-        EXPECT_EQ(dos::last_error().code, c.code) << c.pattern;
+        EXPECT_EQ(qrv::dos::last_error().code, c.code) << c.pattern;
     }
 }
 
@@ -154,13 +155,13 @@ TEST(DosFind, OrderIsStableAndFoundNamesOpen) {
     for (const char* n : {"zeta.dat", "Alpha long name.dat", "mid.dat", "alpha long name 2.dat"}) {
         t.file(t.c() / "w" / n, n);
     }
-    auto a = dos::find_all("C:\\W\\*.DAT", 0);
-    auto b = dos::find_all("C:\\W\\*.DAT", 0);
+    auto a = qrv::dos::find_all("C:\\W\\*.DAT", 0);
+    auto b = qrv::dos::find_all("C:\\W\\*.DAT", 0);
     EXPECT_EQ(a, b);
     EXPECT_EQ(names(a), "ALPHAL~1.DAT ALPHAL~2.DAT MID.DAT ZETA.DAT");
     for (const auto& r : a) {
         std::string path = "C:\\W\\" + std::string(r.name_view());
-        dos::File f = dos::open(path, dos::Access::read);
+        qrv::dos::File f = qrv::dos::open(path, qrv::dos::Access::read);
         ASSERT_TRUE(f) << path;
         EXPECT_EQ(f.size(), static_cast<std::int64_t>(r.size)) << path;
     }

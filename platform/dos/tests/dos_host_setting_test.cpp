@@ -15,16 +15,16 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(HostSetting, HostPathsBecomeDosPathsOnTheClosestDrive) {
-    dos_test::TempTree t;
+    qrv::dos_test::TempTree t;
     t.dir(t.c() / "DATA");
     t.dir(t.c() / "agent suite-build" / "suite");
     t.dir(t.c() / "inner" / "deep");
     // E: is a folder inside C:'s tree: its paths belong to E:.
-    dos::DriveConfig drives;
+    qrv::dos::DriveConfig drives;
     drives.roots[2] = t.c().string();
     drives.roots[3] = t.d().string();
     drives.roots[4] = (t.c() / "inner").string();
-    dos::configure(drives);
+    qrv::dos::configure(drives);
     struct Case {
         std::string value;
         std::string dos;
@@ -41,25 +41,25 @@ TEST(HostSetting, HostPathsBecomeDosPathsOnTheClosestDrive) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(dos::dos_path_of_setting(c.value), c.dos) << c.value;
+        EXPECT_EQ(qrv::dos::dos_path_of_setting(c.value), c.dos) << c.value;
     }
     // Names that are not 8.3 take their short DOS names, which lead back to the same folder.
-    const auto suite = dos::dos_path_of_setting(t.c().string() + "/agent suite-build/suite");
+    const auto suite = qrv::dos::dos_path_of_setting(t.c().string() + "/agent suite-build/suite");
     ASSERT_TRUE(suite.has_value());
     EXPECT_TRUE(suite->starts_with("C:\\")) << *suite;
     EXPECT_EQ(suite->find(' '), std::string::npos) << *suite;
-    EXPECT_EQ(dos::host_path(*suite), fs::canonical(t.c() / "agent suite-build" / "suite"));
+    EXPECT_EQ(qrv::dos::host_path(*suite), fs::canonical(t.c() / "agent suite-build" / "suite"));
     // Outside every drive (no drive is the host root here).
-    EXPECT_FALSE(dos::dos_path_of_setting("/no-such-top-folder/data").has_value());
-    dos::reset_from_environment();
+    EXPECT_FALSE(qrv::dos::dos_path_of_setting("/no-such-top-folder/data").has_value());
+    qrv::dos::reset_from_environment();
 }
 
 TEST(HostSetting, VariablesAreRewrittenAndOneOnNoDriveEndsTheProgram) {
-    dos_test::TempTree t;
+    qrv::dos_test::TempTree t;
     t.dir(t.d() / "DATA");
     ::setenv("QRV", (t.d() / "DATA").c_str(), 1);
     ::setenv("TOLVERN", "D:\\FONTS", 1);
-    dos::map_host_path_variables({"QRV", "TOLVERN", "TOLVER"});
+    qrv::dos::map_host_path_variables({"QRV", "TOLVERN", "TOLVER"});
     EXPECT_STREQ(std::getenv("QRV"), "D:\\DATA");
     EXPECT_STREQ(std::getenv("TOLVERN"), "D:\\FONTS");
     EXPECT_EQ(std::getenv("TOLVER"), nullptr);
@@ -69,14 +69,15 @@ TEST(HostSetting, VariablesAreRewrittenAndOneOnNoDriveEndsTheProgram) {
     EXPECT_EXIT(
         {
             ::setenv("TOLVER", "/no-such-top-folder/fonts", 1);
-            dos::map_host_path_variables({"QRV", "TOLVERN", "TOLVER"});
+            qrv::dos::map_host_path_variables({"QRV", "TOLVERN", "TOLVER"});
         },
         ::testing::ExitedWithCode(3),
         "TOLVER: the host path /no-such-top-folder/fonts is on no drive \\(drives C:=.*\\)");
-    EXPECT_EXIT(dos::map_host_path_argument("/EXEC=", "/no-such-top-folder/X.EXE"),
+    EXPECT_EXIT(qrv::dos::map_host_path_argument("/EXEC=", "/no-such-top-folder/X.EXE"),
                 ::testing::ExitedWithCode(3),
                 "/EXEC=: the host path /no-such-top-folder/X.EXE is on no drive");
-    EXPECT_EQ(dos::map_host_path_argument("/EXEC=", (t.c() / "TSAX.EXE").string()), "C:\\TSAX.EXE");
+    EXPECT_EQ(qrv::dos::map_host_path_argument("/EXEC=", (t.c() / "TSAX.EXE").string()),
+              "C:\\TSAX.EXE");
 }
 
 } // namespace

@@ -44,17 +44,17 @@ const MatchCase match_cases[] = {
 
 TEST(DosWildcard, MatchesAsFindFirstDoes) {
     for (const auto& c : match_cases) {
-        EXPECT_EQ(dos::wildcard_match(c.pattern, c.name), c.match)
+        EXPECT_EQ(qrv::dos::wildcard_match(c.pattern, c.name), c.match)
             << "pattern " << c.pattern << " name " << c.name;
     }
 }
 
 TEST(DosWildcard, FcbFormPadsAndFills) {
-    EXPECT_EQ(dos::to_fcb("data.qrv"), "DATA    QRV");
-    EXPECT_EQ(dos::to_fcb("*.A*"), "????????A??");
-    EXPECT_EQ(dos::to_fcb("README"), "README     ");
-    EXPECT_EQ(dos::to_fcb("ABCDEFGHIJ.KLMN"), "ABCDEFGHKLM");
-    EXPECT_EQ(dos::to_fcb(".."), "..         ");
+    EXPECT_EQ(qrv::dos::to_fcb("data.qrv"), "DATA    QRV");
+    EXPECT_EQ(qrv::dos::to_fcb("*.A*"), "????????A??");
+    EXPECT_EQ(qrv::dos::to_fcb("README"), "README     ");
+    EXPECT_EQ(qrv::dos::to_fcb("ABCDEFGHIJ.KLMN"), "ABCDEFGHKLM");
+    EXPECT_EQ(qrv::dos::to_fcb(".."), "..         ");
 }
 
 // Exhaustive over a tiny alphabet: '?' everywhere matches every name; a pattern without
@@ -80,8 +80,8 @@ TEST(DosWildcard, ExhaustiveTinyAlphabet) {
     }
     for (const auto& p : names) {
         for (const auto& n : names) {
-            EXPECT_TRUE(dos::wildcard_match("????????.???", n)) << n;
-            EXPECT_EQ(dos::wildcard_match(p, n), dos::iequal(p, n)) << p << " / " << n;
+            EXPECT_TRUE(qrv::dos::wildcard_match("????????.???", n)) << n;
+            EXPECT_EQ(qrv::dos::wildcard_match(p, n), qrv::dos::iequal(p, n)) << p << " / " << n;
         }
     }
 }
@@ -98,7 +98,7 @@ TEST(DosName, ShortNameValidity) {
         {"$$~1.!#", true},    {"A*B", false},     {"A?", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dos::is_short_name(c.name), c.valid) << c.name;
+        EXPECT_EQ(qrv::dos::is_short_name(c.name), c.valid) << c.name;
     }
 }
 
@@ -122,7 +122,7 @@ TEST(DosName, ShortNamesOfADirectory) {
         {{"..."}, {"_~1"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dos::short_names(c.host), c.expected) << c.host[0];
+        EXPECT_EQ(qrv::dos::short_names(c.host), c.expected) << c.host[0];
     }
 }
 
@@ -131,12 +131,12 @@ TEST(DosName, AliasesAreUniqueAndStable) {
     for (int i = 0; i < 150; ++i) {
         host.push_back("report number " + std::to_string(i) + ".document");
     }
-    auto first = dos::short_names(host);
-    EXPECT_EQ(first, dos::short_names(host));
+    auto first = qrv::dos::short_names(host);
+    EXPECT_EQ(first, qrv::dos::short_names(host));
     std::set<std::string> unique(first.begin(), first.end());
     EXPECT_EQ(unique.size(), host.size());
     for (const auto& s : first) {
-        EXPECT_TRUE(dos::is_short_name(s)) << s;
+        EXPECT_TRUE(qrv::dos::is_short_name(s)) << s;
     }
     EXPECT_EQ(first[0], "REPORT~1.DOC");
     EXPECT_EQ(first[9], "REPOR~10.DOC");
@@ -152,8 +152,9 @@ std::vector<std::string> reference_short_names(const std::vector<std::string>& h
         for (char c : host[i]) {
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
         }
-        if (ascii && dos::is_short_name(host[i]) && taken.insert(dos::upper(host[i])).second) {
-            out[i] = dos::upper(host[i]);
+        if (ascii && qrv::dos::is_short_name(host[i]) &&
+            taken.insert(qrv::dos::upper(host[i])).second) {
+            out[i] = qrv::dos::upper(host[i]);
         }
     }
     for (std::size_t i = 0; i < host.size(); ++i) {
@@ -171,7 +172,7 @@ std::vector<std::string> reference_short_names(const std::vector<std::string>& h
                     continue;
                 }
                 auto u = static_cast<unsigned char>(c);
-                r += (u < 0x80 && dos::is_name_char(u)) ? dos::upper(c) : '_';
+                r += (u < 0x80 && qrv::dos::is_name_char(u)) ? qrv::dos::upper(c) : '_';
             }
             return r;
         };
@@ -220,7 +221,7 @@ TEST(DosName, ShortNamesAgreeWithThePlainRule) {
         }
         std::sort(host.begin(), host.end());
         host.erase(std::unique(host.begin(), host.end()), host.end());
-        EXPECT_EQ(dos::short_names(host), reference_short_names(host)) << "round " << round;
+        EXPECT_EQ(qrv::dos::short_names(host), reference_short_names(host)) << "round " << round;
     }
 }
 
@@ -236,7 +237,7 @@ TEST(DosName, DeviceNames) {
         {"LPT", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dos::device_name(c.name), c.device) << c.name;
+        EXPECT_EQ(qrv::dos::device_name(c.name), c.device) << c.name;
     }
 }
 

@@ -20,7 +20,7 @@ void check(bool ok) {
 }
 
 void check_full_path(const std::string& in) {
-    dos::FullPath fp = dos::full_path(in);
+    qrv::dos::FullPath fp = qrv::dos::full_path(in);
     if (fp.bad_drive) {
         check(fp.path.empty());
         return;
@@ -41,22 +41,22 @@ void check_full_path(const std::string& in) {
         }
         start = end + 1;
     }
-    dos::FullPath again = dos::full_path(fp.path);
+    qrv::dos::FullPath again = qrv::dos::full_path(fp.path);
     check(again.path == fp.path && !again.above_root);
 }
 
 void check_names(const std::vector<std::string>& names) {
-    std::vector<std::string> shorts = dos::short_names(names);
+    std::vector<std::string> shorts = qrv::dos::short_names(names);
     check(shorts.size() == names.size());
     std::set<std::string> unique(shorts.begin(), shorts.end());
     check(unique.size() == shorts.size());
-    check(shorts == dos::short_names(names));
+    check(shorts == qrv::dos::short_names(names));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        check(dos::to_fcb(shorts[i]).size() == 11);
-        if (!dos::has_wildcards(names[i])) {
-            check(dos::wildcard_match(names[i], names[i]));
+        check(qrv::dos::to_fcb(shorts[i]).size() == 11);
+        if (!qrv::dos::has_wildcards(names[i])) {
+            check(qrv::dos::wildcard_match(names[i], names[i]));
         }
-        check(dos::wildcard_match("*.*", shorts[i]));
+        check(qrv::dos::wildcard_match("*.*", shorts[i]));
     }
 }
 
@@ -76,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& l : lines) {
         check_full_path(l);
-        (void)dos::device_name(l);
-        (void)dos::detail::split_command(l);
+        (void)qrv::dos::device_name(l);
+        (void)qrv::dos::detail::split_command(l);
     }
     if (lines.size() >= 2) {
-        (void)dos::wildcard_match(lines[0], lines[1]);
+        (void)qrv::dos::wildcard_match(lines[0], lines[1]);
     }
     check_names(lines);
     return 0;

@@ -12,14 +12,14 @@
 
 namespace {
 
-using dos_test::TempTree;
+using qrv::dos_test::TempTree;
 
 TEST(DosFullPath, RulesOfDotsDrivesAndCurrentDirectories) {
     TempTree t;
     t.dir(t.c() / "WORK" / "SUB");
     t.dir(t.d() / "DATA");
-    ASSERT_TRUE(dos::chdir("C:\\WORK"));
-    ASSERT_TRUE(dos::chdir("D:\\DATA"));
+    ASSERT_TRUE(qrv::dos::chdir("C:\\WORK"));
+    ASSERT_TRUE(qrv::dos::chdir("D:\\DATA"));
     struct Case {
         const char* in;
         const char* out;
@@ -43,12 +43,12 @@ TEST(DosFullPath, RulesOfDotsDrivesAndCurrentDirectories) {
         {"C:\\A\\B\\..\\..", "C:\\", false},
     };
     for (const auto& c : cases) {
-        dos::FullPath fp = dos::full_path(c.in);
+        qrv::dos::FullPath fp = qrv::dos::full_path(c.in);
         EXPECT_EQ(fp.path, c.out) << c.in;
         EXPECT_EQ(fp.above_root, c.above_root) << c.in;
         EXPECT_FALSE(fp.bad_drive) << c.in;
     }
-    EXPECT_TRUE(dos::full_path("1:\\X").bad_drive);
+    EXPECT_TRUE(qrv::dos::full_path("1:\\X").bad_drive);
 }
 
 TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
@@ -63,7 +63,7 @@ TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
         {"C:\\SUITE\\DATA.QR", false}, {"C:\\SUIT\\DATA.QRV", false}, {"C:\\SUITE\\*.QRV", false},
     };
     for (const auto& c : cases) {
-        auto h = dos::host_path(c.dos);
+        auto h = qrv::dos::host_path(c.dos);
         EXPECT_EQ(h.has_value(), c.found) << c.dos;
         if (h) {
             EXPECT_EQ(*h, (t.c() / "Suite" / "data.qrv").string());
@@ -74,29 +74,29 @@ TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
 TEST(DosPaths, NewNamesAreCreatedAsSpelled) {
     TempTree t;
     t.dir(t.c() / "vorand");
-    dos::File f = dos::create("C:\\VORAND\\New.Dat");
-    ASSERT_TRUE(f) << dos::describe(dos::last_error());
+    qrv::dos::File f = qrv::dos::create("C:\\VORAND\\New.Dat");
+    ASSERT_TRUE(f) << qrv::dos::describe(qrv::dos::last_error());
     EXPECT_EQ(f.write("abc", 3), 3);
     f.close();
     EXPECT_EQ(TempTree::read(t.c() / "vorand" / "New.Dat"), "abc");
     // Opening under another spelling finds the same file instead of making a second one.
-    dos::File g = dos::create("c:\\vorand\\NEW.DAT");
+    qrv::dos::File g = qrv::dos::create("c:\\vorand\\NEW.DAT");
     ASSERT_TRUE(g);
     g.close();
     EXPECT_FALSE(std::filesystem::exists(t.c() / "vorand" / "NEW.DAT"));
-    EXPECT_TRUE(dos::mkdir("C:\\VORAND\\MixedDir"));
+    EXPECT_TRUE(qrv::dos::mkdir("C:\\VORAND\\MixedDir"));
     EXPECT_TRUE(std::filesystem::is_directory(t.c() / "vorand" / "MixedDir"));
 }
 
 TEST(DosPaths, LongHostNamesOpenThroughTheirAlias) {
     TempTree t;
     t.file(t.c() / "Quarterly Report.text", "long");
-    dos::File f = dos::open("C:\\QUARTE~1.TEX", dos::Access::read);
-    ASSERT_TRUE(f) << dos::describe(dos::last_error());
+    qrv::dos::File f = qrv::dos::open("C:\\QUARTE~1.TEX", qrv::dos::Access::read);
+    ASSERT_TRUE(f) << qrv::dos::describe(qrv::dos::last_error());
     char buf[8] = {};
     EXPECT_EQ(f.read(buf, sizeof buf), 4);
     EXPECT_EQ(std::string(buf), "long");
-    EXPECT_EQ(dos::dos_path_from_host((t.c() / "Quarterly Report.text").string()),
+    EXPECT_EQ(qrv::dos::dos_path_from_host((t.c() / "Quarterly Report.text").string()),
               "C:\\QUARTE~1.TEX");
 }
 
@@ -104,29 +104,30 @@ TEST(DosPaths, HostPathsShownAsDosPaths) {
     TempTree t;
     t.file(t.c() / "work" / "case.ill");
     t.file(t.d() / "x" / "y.txt");
-    EXPECT_EQ(dos::dos_path_from_host((t.c() / "work" / "case.ill").string()),
+    EXPECT_EQ(qrv::dos::dos_path_from_host((t.c() / "work" / "case.ill").string()),
               "C:\\WORK\\CASE.ILL");
-    EXPECT_EQ(dos::dos_path_from_host((t.d() / "x").string()), "D:\\X");
-    EXPECT_EQ(dos::dos_path_from_host(t.c().string()), "C:\\");
+    EXPECT_EQ(qrv::dos::dos_path_from_host((t.d() / "x").string()), "D:\\X");
+    EXPECT_EQ(qrv::dos::dos_path_from_host(t.c().string()), "C:\\");
     // Relative host paths on a command line are taken from the host's current directory (C:).
-    EXPECT_EQ(dos::command_line_path("work/case.ill"), "C:\\WORK\\CASE.ILL");
-    EXPECT_EQ(dos::command_line_path("./work/new.ill"), "C:\\WORK\\NEW.ILL");
-    EXPECT_EQ(dos::command_line_path((t.d() / "x/y.txt").string()), "D:\\X\\Y.TXT");
-    EXPECT_EQ(dos::command_line_path("D:\\X\\Y.TXT"), "D:\\X\\Y.TXT");
-    EXPECT_EQ(dos::command_line_path("case.ill"), "C:\\case.ill");
+    EXPECT_EQ(qrv::dos::command_line_path("work/case.ill"), "C:\\WORK\\CASE.ILL");
+    EXPECT_EQ(qrv::dos::command_line_path("./work/new.ill"), "C:\\WORK\\NEW.ILL");
+    EXPECT_EQ(qrv::dos::command_line_path((t.d() / "x/y.txt").string()), "D:\\X\\Y.TXT");
+    EXPECT_EQ(qrv::dos::command_line_path("D:\\X\\Y.TXT"), "D:\\X\\Y.TXT");
+    EXPECT_EQ(qrv::dos::command_line_path("case.ill"), "C:\\case.ill");
     // Outside every drive: refused.
-    EXPECT_FALSE(dos::dos_path_from_host("/proc/self"));
+    EXPECT_FALSE(qrv::dos::dos_path_from_host("/proc/self"));
 }
 
 TEST(DosPaths, ProgramPathIsADosPath) {
     ::setenv("QRVDRIVES", "D=/", 1);
-    dos::reset_from_environment();
-    auto p = dos::program_path();
+    qrv::dos::reset_from_environment();
+    auto p = qrv::dos::program_path();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->substr(0, 3), "D:\\");
-    EXPECT_EQ(*p, dos::upper(*p));
+    EXPECT_EQ(*p, qrv::dos::upper(*p));
     // It names this very executable.
-    EXPECT_EQ(dos::host_path(*p), std::filesystem::read_symlink("/proc/self/exe").string()) << *p;
+    EXPECT_EQ(qrv::dos::host_path(*p), std::filesystem::read_symlink("/proc/self/exe").string())
+        << *p;
     ::unsetenv("QRVDRIVES");
 }
 
@@ -142,15 +143,15 @@ TEST(DosDrives, TableFromTheEnvironment) {
     };
     for (const auto& c : cases) {
         ::setenv("QRVDRIVES", c.value, 1);
-        dos::reset_from_environment();
-        EXPECT_EQ(dos::present_drive_mask(), c.mask) << c.value;
+        qrv::dos::reset_from_environment();
+        EXPECT_EQ(qrv::dos::present_drive_mask(), c.mask) << c.value;
     }
     ::unsetenv("QRVDRIVES");
     ::setenv("HOME", "/tmp", 1);
-    dos::reset_from_environment();
-    EXPECT_EQ(dos::drive_root(2), "/tmp");
-    EXPECT_EQ(dos::drive_root(3), "/");
-    EXPECT_EQ(dos::logical_drive_count(), 4);
+    qrv::dos::reset_from_environment();
+    EXPECT_EQ(qrv::dos::drive_root(2), "/tmp");
+    EXPECT_EQ(qrv::dos::drive_root(3), "/");
+    EXPECT_EQ(qrv::dos::logical_drive_count(), 4);
 }
 
 TEST(DosDrives, UsableDriveMaskFromZoruruzad) {
@@ -167,50 +168,51 @@ TEST(DosDrives, UsableDriveMaskFromZoruruzad) {
     };
     for (const auto& c : cases) {
         ::setenv("ZORURUZAD", c.value, 1);
-        EXPECT_EQ(dos::env_drive_mask(), c.mask) << c.value;
-        EXPECT_EQ(dos::usable_drive_mask(), c.mask != 0 ? c.mask : dos::present_drive_mask());
+        EXPECT_EQ(qrv::dos::env_drive_mask(), c.mask) << c.value;
+        EXPECT_EQ(qrv::dos::usable_drive_mask(),
+                  c.mask != 0 ? c.mask : qrv::dos::present_drive_mask());
     }
     ::unsetenv("ZORURUZAD");
-    EXPECT_EQ(dos::usable_drive_mask(), 0b1111u);
+    EXPECT_EQ(qrv::dos::usable_drive_mask(), 0b1111u);
 }
 
 TEST(DosDrives, FloppiesAreNotReadyUnlessMapped) {
     TempTree t;
-    EXPECT_TRUE(dos::drive_exists(0));
-    EXPECT_TRUE(dos::drive_exists(1));
-    EXPECT_FALSE(dos::floppy_ready('A'));
-    EXPECT_FALSE(dos::floppy_ready('b'));
-    EXPECT_TRUE(dos::floppy_ready('C'));
-    EXPECT_TRUE(dos::floppy_ready('Q'));
+    EXPECT_TRUE(qrv::dos::drive_exists(0));
+    EXPECT_TRUE(qrv::dos::drive_exists(1));
+    EXPECT_FALSE(qrv::dos::floppy_ready('A'));
+    EXPECT_FALSE(qrv::dos::floppy_ready('b'));
+    EXPECT_TRUE(qrv::dos::floppy_ready('C'));
+    EXPECT_TRUE(qrv::dos::floppy_ready('Q'));
     ::setenv("QRVDRIVES", ("A=" + t.d().string() + ";C=" + t.c().string()).c_str(), 1);
-    dos::reset_from_environment();
-    EXPECT_TRUE(dos::floppy_ready('A'));
-    EXPECT_FALSE(dos::floppy_ready('B'));
+    qrv::dos::reset_from_environment();
+    EXPECT_TRUE(qrv::dos::floppy_ready('A'));
+    EXPECT_FALSE(qrv::dos::floppy_ready('B'));
 }
 
 TEST(DosDrives, CurrentDriveAndDirectories) {
     TempTree t;
     t.dir(t.c() / "one" / "Two");
-    EXPECT_EQ(dos::current_drive(), 2);
-    EXPECT_EQ(dos::getcwd(2), "");
-    EXPECT_TRUE(dos::chdir("\\ONE\\TWO"));
-    EXPECT_EQ(dos::getcwd(2), "ONE\\TWO");
+    EXPECT_EQ(qrv::dos::current_drive(), 2);
+    EXPECT_EQ(qrv::dos::getcwd(2), "");
+    EXPECT_TRUE(qrv::dos::chdir("\\ONE\\TWO"));
+    EXPECT_EQ(qrv::dos::getcwd(2), "ONE\\TWO");
     EXPECT_EQ(std::filesystem::current_path(), t.c() / "one" / "Two"); // the host follows
-    EXPECT_TRUE(dos::set_current_drive(3));
+    EXPECT_TRUE(qrv::dos::set_current_drive(3));
     EXPECT_EQ(std::filesystem::current_path(), t.d());
-    EXPECT_EQ(dos::getcwd(2), "ONE\\TWO"); // kept per drive
-    EXPECT_EQ(dos::full_path("C:X").path, "C:\\ONE\\TWO\\X");
-    EXPECT_FALSE(dos::set_current_drive(7));
-    EXPECT_EQ(dos::last_error().code, dos::err_invalid_drive);
-    EXPECT_EQ(dos::current_drive(), 3);
-    EXPECT_FALSE(dos::chdir("C:\\NONE"));
-    EXPECT_EQ(dos::last_error().code, dos::err_path_not_found);
-    EXPECT_FALSE(dos::getcwd(9));
+    EXPECT_EQ(qrv::dos::getcwd(2), "ONE\\TWO"); // kept per drive
+    EXPECT_EQ(qrv::dos::full_path("C:X").path, "C:\\ONE\\TWO\\X");
+    EXPECT_FALSE(qrv::dos::set_current_drive(7));
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_invalid_drive);
+    EXPECT_EQ(qrv::dos::current_drive(), 3);
+    EXPECT_FALSE(qrv::dos::chdir("C:\\NONE"));
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_path_not_found);
+    EXPECT_FALSE(qrv::dos::getcwd(9));
     // Started inside a drive's tree, the program finds that directory current.
     std::filesystem::current_path(t.c() / "one");
-    dos::reset_from_environment();
-    EXPECT_EQ(dos::current_drive(), 2);
-    EXPECT_EQ(dos::getcwd(2), "ONE");
+    qrv::dos::reset_from_environment();
+    EXPECT_EQ(qrv::dos::current_drive(), 2);
+    EXPECT_EQ(qrv::dos::getcwd(2), "ONE");
 }
 
 TEST(DosDrives, FreeSpaceClamps) {
@@ -228,14 +230,14 @@ TEST(DosDrives, FreeSpaceClamps) {
         {1ull << 50, 0x7FFFFFFF},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dos::clamp_free_space(c.host), c.dos) << c.host;
+        EXPECT_EQ(qrv::dos::clamp_free_space(c.host), c.dos) << c.host;
     }
     TempTree t;
-    EXPECT_GT(dos::free_space(2), 0);
-    EXPECT_EQ(dos::free_space(0), -1); // A: not ready
-    EXPECT_EQ(dos::last_error().code, dos::err_drive_not_ready);
-    EXPECT_EQ(dos::free_space(12), -1);
-    EXPECT_EQ(dos::last_error().code, dos::err_invalid_drive);
+    EXPECT_GT(qrv::dos::free_space(2), 0);
+    EXPECT_EQ(qrv::dos::free_space(0), -1); // A: not ready
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_drive_not_ready);
+    EXPECT_EQ(qrv::dos::free_space(12), -1);
+    EXPECT_EQ(qrv::dos::last_error().code, qrv::dos::err_invalid_drive);
 }
 
 } // namespace

@@ -37,10 +37,10 @@ const fs::path& tree() {
             fs::create_directories((r / f).parent_path());
             std::ofstream(r / f) << f;
         }
-        dos::DriveConfig cfg;
+        qrv::dos::DriveConfig cfg;
         cfg.roots[2] = (r / "c").string();
         cfg.roots[3] = (r / "d").string();
-        dos::configure(cfg);
+        qrv::dos::configure(cfg);
         return r;
     }();
     static const bool cleanup = [] {
@@ -61,16 +61,16 @@ bool inside(const std::string& host, const fs::path& root) {
 }
 
 void check_resolved(const std::string& path) {
-    int drive = dos::path_drive(path);
+    int drive = qrv::dos::path_drive(path);
     if (drive < 0) {
-        drive = dos::current_drive();
+        drive = qrv::dos::current_drive();
     }
-    auto root = dos::drive_root(drive);
-    if (auto h = dos::host_path(path)) {
+    auto root = qrv::dos::drive_root(drive);
+    if (auto h = qrv::dos::host_path(path)) {
         check(root.has_value() && inside(*h, *root));
-        check(dos::exists(path));
+        check(qrv::dos::exists(path));
     }
-    if (auto t = dos::host_target(path)) {
+    if (auto t = qrv::dos::host_target(path)) {
         check(root.has_value() && inside(t->path, *root));
         check(t->path.find("/../") == std::string::npos);
     }
@@ -88,13 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string line = input.substr(start, end == std::string::npos ? end : end - start);
         check_resolved(line);
         std::uint8_t attrib = line.empty() ? 0 : static_cast<std::uint8_t>(line[0]);
-        for (const auto& rec : dos::find_all(line, attrib)) {
+        for (const auto& rec : qrv::dos::find_all(line, attrib)) {
             std::string_view name = rec.name_view();
             check(!name.empty() && name.size() <= 12);
-            check(name == "." || name == ".." || dos::is_short_name(name));
-            check(dos::upper(name) == name);
+            check(name == "." || name == ".." || qrv::dos::is_short_name(name));
+            check(qrv::dos::upper(name) == name);
             check((rec.attrib & ~attrib &
-                   (dos::attr_hidden | dos::attr_system | dos::attr_directory)) == 0);
+                   (qrv::dos::attr_hidden | qrv::dos::attr_system | qrv::dos::attr_directory)) ==
+                  0);
         }
         if (end == std::string::npos) {
             break;

@@ -11,7 +11,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-namespace dos_test {
+namespace qrv::dos_test {
 
 class SmallDisk {
 public:
@@ -78,4 +78,4 @@ private:
     std::string why_;
 };
 
-} // namespace dos_test
+} // namespace qrv::dos_test

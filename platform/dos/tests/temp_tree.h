@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace dos_test {
+namespace qrv::dos_test {
 
 class TempTree {
 public:
@@ -62,4 +62,4 @@ private:
     std::filesystem::path saved_cwd_;
 };
 
-} // namespace dos_test
+} // namespace qrv::dos_test

@@ -38,7 +38,7 @@ PlanValues sample() {
 }
 
 TEST(PlanValuesCodec, FieldsSitAtTheirOffsetsAndRoundTrip) {
-    const PlanBytes b = EncodePlanValues(sample());
+    const PlanBytes b = encode_plan_values(sample());
     EXPECT_EQ(b[0], 0xA0);
     EXPECT_EQ(b[15], 65);
     EXPECT_EQ(b[21] | b[22] << 8, 2000);
@@ -48,21 +48,21 @@ TEST(PlanValuesCodec, FieldsSitAtTheirOffsetsAndRoundTrip) {
     EXPECT_EQ(b[61], 1);
     EXPECT_EQ(b[66], 6);
     PlanValues back;
-    EXPECT_EQ(DecodePlanValues(b, back), kPlanValuesSize);
+    EXPECT_EQ(decode_plan_values(b, back), kPlanValuesSize);
     EXPECT_EQ(back, sample());
 }
 
 TEST(PlanValuesCodec, AShortFileReplacesOnlyTheBytesItHas) {
-    const PlanBytes file = EncodePlanValues(sample());
+    const PlanBytes file = encode_plan_values(sample());
     PlanValues held;
     held.RetireAge = 0x1111;
     held.AnnualAmount = 0x22222222;
     held.CowCost = 0x33333333;
-    const PlanBytes held_bytes = EncodePlanValues(held);
+    const PlanBytes held_bytes = encode_plan_values(held);
     for (std::size_t length : {0u, 14u, 16u, 22u, 24u, 60u, 66u}) {
         PlanValues v = held;
-        EXPECT_EQ(DecodePlanValues(std::span(file.data(), length), v), length);
-        const PlanBytes now = EncodePlanValues(v);
+        EXPECT_EQ(decode_plan_values(std::span(file.data(), length), v), length);
+        const PlanBytes now = encode_plan_values(v);
         for (std::size_t i = 0; i < kPlanValuesSize; ++i) {
             EXPECT_EQ(now[i], i < length ? file[i] : held_bytes[i])
                 << "byte " << i << " of a " << length << "-byte file";
@@ -72,17 +72,17 @@ TEST(PlanValuesCodec, AShortFileReplacesOnlyTheBytesItHas) {
     std::vector<std::uint8_t> longer(file.begin(), file.end());
     longer.resize(100, 0xEE);
     PlanValues v;
-    EXPECT_EQ(DecodePlanValues(longer, v), kPlanValuesSize);
+    EXPECT_EQ(decode_plan_values(longer, v), kPlanValuesSize);
     EXPECT_EQ(v, sample());
 }
 
 TEST(PlanValuesFile, WrittenWholeAndReadBack) {
     dos_test::TempTree t;
-    ASSERT_TRUE(WritePlanValuesFile("C:\\TSAX.QRV", sample()));
+    ASSERT_TRUE(write_plan_values_file("C:\\TSAX.QRV", sample()));
     EXPECT_EQ(dos_test::TempTree::read(t.c() / "TSAX.QRV").size(), kPlanValuesSize);
     dos::File f = dos::open("C:\\TSAX.QRV", dos::Access::read);
     PlanValues v;
-    EXPECT_EQ(ReadPlanValues(f, v), kPlanValuesSize);
+    EXPECT_EQ(read_plan_values(f, v), kPlanValuesSize);
     EXPECT_EQ(v, sample());
 }
 
@@ -95,12 +95,12 @@ TEST(PlanValuesFile, AFullDiskKeepsTheOldValuesFile) {
     const std::string drives = "C=" + t.c().string() + ";E=" + disk.dir().string();
     ::setenv("QRVDRIVES", drives.c_str(), 1);
     dos::reset_from_environment();
-    ASSERT_TRUE(WritePlanValuesFile("E:\\TSAX.QRV", sample()));
+    ASSERT_TRUE(write_plan_values_file("E:\\TSAX.QRV", sample()));
     const std::string before = dos_test::TempTree::read(disk.dir() / "TSAX.QRV");
     disk.fill();
     PlanValues changed = sample();
     changed.RetireAge = 70;
-    EXPECT_FALSE(WritePlanValuesFile("E:\\TSAX.QRV", changed));
+    EXPECT_FALSE(write_plan_values_file("E:\\TSAX.QRV", changed));
     EXPECT_NE(dos::last_error().code, 0);
     EXPECT_EQ(dos_test::TempTree::read(disk.dir() / "TSAX.QRV"), before);
 }

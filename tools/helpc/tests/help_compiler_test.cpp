@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace helpc {
+namespace qrv::helpc {
 namespace {
 
 std::string bytes(const std::vector<std::uint8_t>& v) {
@@ -156,9 +156,9 @@ TEST(HelpWriter, SlotCounts) {
 }
 
 } // namespace
-} // namespace helpc
+} // namespace qrv::helpc
 
-namespace helpc {
+namespace qrv::helpc {
 namespace {
 
 TEST(HelpSourceParser, SeveralFilesMakeOneDocument) {
@@ -188,4 +188,4 @@ TEST(HelpSourceParser, SeveralFilesMakeOneDocument) {
 }
 
 } // namespace
-} // namespace helpc
+} // namespace qrv::helpc

@@ -1,0 +1,23 @@
+// The two ledger pages: the plan ledger year by year before retirement and in retirement, in
+// groups of five rows, each new page repeating the heading, the case summary and the columns.
+#pragma once
+
+#include <string>
+
+#include "source/ace_plan/column_table.h"
+
+namespace qrv::ace {
+
+inline constexpr int kPreRetirementColumns = 10;
+inline constexpr int kRetirementColumns = 8;
+ColumnDesc* led_pre_retirement_table();
+ColumnDesc* led_retirement_table();
+
+void page_pre_retirement_ledger();
+void led_pre_retirement_header();
+void led_pre_retirement_rows();
+void page_retirement_ledger();
+void led_retirement_header();
+void led_retirement_rows();
+
+} // namespace qrv::ace

@@ -1,0 +1,418 @@
+// The chart engine: its layout and scale rules, the coverage of a value in a band, and a whole
+// graph page printed through the recording engine, read back from the page picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "lib/printer/printer_descriptor.h"
+#include "lib/printer/printer_gate.h"
+#include "platform/printers/engine.h"
+#include "platform/printers/recording_engine.h"
+#include "source/ace_plan/charts.h"
+#include "source/ace_plan/pictures.h"
+#include "source/ace_plan/plan_defaults.h"
+#include "source/ace_plan/plan_ledger.h"
+#include "source/ace_plan/tests/demo_report.h"
+#include "source/fixtures/mapped_drive.h"
+
+namespace qrv::ace {
+namespace {
+
+TEST(ChartLayout, GroupsFollowThePoints) {
+    struct Case {
+        std::uint8_t points, group_size;
+        int want_size, want_groups, want_first;
+    };
+    for (const Case& t : std::vector<Case>{{30, 0, 3, 10, 2},
+                                           {35, 0, 4, 9, 2},
+                                           {26, 5, 5, 6, 0},
+                                           {61, 5, 7, 9, 4},
+                                           {1, 0, 1, 1, 0},
+                                           {10, 0, 1, 10, 0}}) {
+        ChartDesc d{"", "", "", "", 0, t.points, 0, 1, 50, t.group_size, 10, 5};
+        const ChartLayout l = chart_layout(d, nullptr);
+        EXPECT_EQ(l.group_size, t.want_size) << int(t.points);
+        EXPECT_EQ(l.groups, t.want_groups) << int(t.points);
+        EXPECT_EQ(l.first_point, t.want_first) << int(t.points);
+    }
+}
+
+TEST(ChartLayout, TwoBarSeriesShareTheGroupWithTheSpacing) {
+    ChartSeries second{CHART_BAR, "", {}, 0, {}, 0, 0, 0, "", nullptr};
+    ChartSeries first{CHART_BAR, "", {}, 0, {}, 0, 0, 0, "", &second};
+    ChartSeries area{CHART_AREA, "", {}, 0, {}, 0, 0, 0, "", &first};
+    ChartDesc d{"", "", "", "", 0, 10, 0, 1, 50, 1, 10, 5};
+    const ChartLayout l = chart_layout(d, &area);
+    EXPECT_EQ(l.bar_slots, 2);
+    EXPECT_EQ(l.bar_width, 12);
+    EXPECT_EQ(l.group_width, 38);
+    EXPECT_EQ(l.plot_width, 380);
+    // Stacked bars take one slot.
+    first.StackNext = 1;
+    EXPECT_EQ(chart_layout(d, &area).bar_slots, 1);
+}
+
+TEST(ChartScale, NiceTopsAndBands) {
+    struct Case {
+        std::int32_t largest;
+        std::int32_t step;
+        int per_label;
+    };
+    for (const Case& t : std::vector<Case>{
+             {123456, 3200, 5}, {1500, 40, 5}, {0, 10, 10}, {999, 25, 4}, {2000000, 50000, 4}}) {
+        const ChartScale s = chart_scale_for(t.largest, false);
+        EXPECT_EQ(s.band_step, t.step) << t.largest;
+        EXPECT_EQ(s.bands_per_label, t.per_label) << t.largest;
+    }
+    EXPECT_EQ(chart_nice_top(123456, 10), 130000);
+    EXPECT_EQ(chart_nice_top(123456, 8), 128000);
+    const ChartScale fixed = chart_scale_for(1000, true);
+    EXPECT_EQ(fixed.band_step, 25);
+    EXPECT_EQ(fixed.bands_per_label, 20);
+    EXPECT_EQ(chart_scale_for(0, true).band_step, 1);
+}
+
+TEST(ChartCover, ValueInTheBand) {
+    struct Case {
+        std::int32_t v;
+        std::uint8_t mask, edge;
+    };
+    // Band 801..1600: k is the first eighth of 799 (99, 199, ...) above v - 801.
+    for (const Case& t : std::vector<Case>{{700, 0xFF, 0},
+                                           {1700, 0x00, 0},
+                                           {801, 0xFE, 0x01},
+                                           {899, 0xFE, 0x01},
+                                           {900, 0xFC, 0x02},
+                                           {901, 0xFC, 0x02},
+                                           {1300, 0xC0, 0x20},
+                                           {1600, 0x00, 0x80}}) {
+        const CoverByte c = chart_cover_byte(t.v, 1600, 801);
+        EXPECT_EQ(c.mask, t.mask) << t.v;
+        EXPECT_EQ(c.edge, t.edge) << t.v;
+    }
+}
+
+bool dark(const qrv::printers::PageImage& img, int x, int y) {
+    const auto c = img.at(x, y);
+    return c[0] < 80 && c[1] < 80 && c[2] < 80;
+}
+
+// The longest run of dark dots along a row or a column, among the lines whose longest run is
+// shorter than `below`; `where` is that line.
+int longest_run(const qrv::printers::PageImage& img, bool vertical, int& where,
+                int below = 1 << 30) {
+    int best = 0;
+    const int outer = vertical ? img.width : img.height;
+    const int inner = vertical ? img.height : img.width;
+    for (int o = 0; o < outer; ++o) {
+        int run = 0;
+        int line_best = 0;
+        for (int i = 0; i < inner; ++i) {
+            const bool d = vertical ? dark(img, o, i) : dark(img, i, o);
+            run = d ? run + 1 : 0;
+            line_best = std::max(line_best, run);
+        }
+        if (line_best > best && line_best < below) {
+            best = line_best;
+            where = o;
+        }
+    }
+    return best;
+}
+
+// The recording engine shows each character as a "PUTC n" line; the text back.
+std::string printed_text(const std::string& calls) {
+    std::string text;
+    for (std::size_t at = calls.find("PUTC "); at != std::string::npos;
+         at = calls.find("PUTC ", at + 1)) {
+        text += static_cast<char>(std::stoi(calls.substr(at + 5)));
+    }
+    return text;
+}
+
+// The recording engine's lines for a text sent character by character.
+std::string puts_of(std::string_view text) {
+    std::string lines;
+    for (const char ch : text) {
+        lines += "PUTC " + std::to_string(static_cast<unsigned char>(ch)) + " = 0\n";
+    }
+    return lines;
+}
+
+qrv::PrinterDescriptor bit_image_printer() {
+    qrv::PrinterDescriptor d{};
+    const std::string_view name = "RECORD";
+    std::copy(name.begin(), name.end(), d.name.begin());
+    d.graphics = 1;
+    d.hres = 120;
+    d.line_dots = 960;
+    d.cell_cpi10 = 100;
+    d.cpi10 = {100, 120, 171};
+    d.columns = {80, 96, 136};
+    d.version = 9;
+    d.vres = 72;
+    return d;
+}
+
+// The recording engine assembles each printed sheet into a picture at the bit-image resolution.
+struct GraphPage : testing::ReportBench {
+    qrv::printers::RecordingEngine* recorder = nullptr;
+    void SetUp() override {
+        if (!testing::load_demo_case()) {
+            FAIL() << "the demo case is not there: build the suite";
+        }
+        g_case.CoverType = COVER_NONE;
+        g_case.PageNumbers = 1;
+        const qrv::PrinterDescriptor d = bit_image_printer();
+        auto engine =
+            qrv::printers::make_engine("record", qrv::engine_setup(d, ""), qrv::prn_raw_putc);
+        recorder = dynamic_cast<qrv::printers::RecordingEngine*>(engine.get());
+        qrv::prn_install_engine(std::move(engine), d, "Recorder", 0);
+    }
+    void TearDown() override {
+        // QRV_KEEP_CHART=FILE.png keeps the first sheet to look at.
+        if (const char* keep = std::getenv("QRV_KEEP_CHART");
+            keep && recorder && !recorder->pages().empty()) {
+            qrv::printers::write_png(keep, recorder->pages().front());
+        }
+        recorder = nullptr;
+        qrv::prn_install_default();
+    }
+    // The first sheet of the job.
+    qrv::printers::PageImage first_page() const {
+        if (recorder == nullptr || recorder->pages().empty()) {
+            return {};
+        }
+        return recorder->pages().front();
+    }
+};
+
+TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
+    const std::string calls = print(PAGE_RETIREMENT_GRAPH);
+    // 20 retirement rows, 21 points: five groups of five, two bar slots.
+    ChartDesc d{"", "", "", "", 0, 21, 0, 1, 50, 5, 10, 5};
+    ChartSeries b2{CHART_BAR, "", {}, 0, {}, 0, 0, 0, "", nullptr};
+    ChartSeries b1{CHART_BAR, "", {}, 0, {}, 0, 0, 0, "", &b2};
+    const ChartLayout lay = chart_layout(d, &b1);
+    ASSERT_EQ(lay.groups, 5);
+    ASSERT_EQ(lay.group_width, 78);
+
+    const auto img = first_page();
+    ASSERT_GT(img.width, 0) << calls.substr(0, 2000);
+    // The value axis: two full columns of dots through the 40 bands of 8 dots.
+    int axis_x = 0;
+    EXPECT_GE(longest_run(img, true, axis_x), 320);
+    // The x axis: the lowest line of dots as long as the plot and two columns more (the grid
+    // lines above it are as long; the footer's rule below runs across the whole line).
+    int axis_y = -1;
+    int x_axis = 0;
+    for (int y = 0; y < img.height; ++y) {
+        int run = 0;
+        int line_best = 0;
+        for (int x = 0; x < img.width; ++x) {
+            run = dark(img, x, y) ? run + 1 : 0;
+            line_best = std::max(line_best, run);
+        }
+        if (line_best >= lay.plot_width && line_best < 900) {
+            axis_y = y;
+            x_axis = line_best;
+        }
+    }
+    ASSERT_GT(axis_y, 320);
+    EXPECT_GE(x_axis, lay.plot_width + 2);
+    EXPECT_LT(x_axis, lay.plot_width + 20);
+    // Bars and areas fill the plot: a good part of it is dark, and all of it lies left of the
+    // value axis (the labels are on the right).
+    int filled = 0;
+    int beyond = 0;
+    for (int y = axis_y - 320; y < axis_y; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (dark(img, x, y)) {
+                (x <= axis_x + 1 ? filled : beyond) += 1;
+            }
+        }
+    }
+    EXPECT_GT(filled, lay.plot_width * 320 / 10);
+    EXPECT_GT(beyond, 0) << "the ticks of the value labels";
+    // The engine's calls: 40 bands sent as bit images, the legend and the note in text.
+    std::size_t bands = 0;
+    for (std::size_t at = calls.find("GFX_BYTES"); at != std::string::npos;
+         at = calls.find("GFX_BYTES", at + 1)) {
+        ++bands;
+    }
+    EXPECT_GE(bands, 40u + 1u + 2u); // bands, the x axis, two legend rows
+    EXPECT_NE(printed_text(calls).find("This graph is based on values from:"), std::string::npos);
+    // The chart asked for 8 lines an inch (condensed pitch above 12 an inch); the page asks for
+    // 6 again before its footer.
+    const std::size_t eight = calls.find("LINE_SPACING 8");
+    ASSERT_NE(eight, std::string::npos);
+    EXPECT_LT(eight, calls.find("LINE_SPACING 6"));
+    EXPECT_LT(calls.find("LINE_SPACING 6"), calls.find("PUTC 80 = 0\nPUTC 97")); // "Pa"ge
+}
+
+TEST_F(GraphPage, TheRetirementGraphEndsWithTheIllustration) {
+    // A case stored with 100 years draws the graph of the illustration's last year (age 100 at
+    // most), not 80 years of values past it.
+    g_case.RetirementAge = 65;
+    g_case.YearsToIllustrate = plan_default_years();
+    ASSERT_GT(g_case.YearsToIllustrate, 20);
+    ASSERT_LT(g_case.YearsToIllustrate, 100);
+    const std::string to_the_last_year = print(PAGE_RETIREMENT_GRAPH);
+    g_case.YearsToIllustrate = 100;
+    EXPECT_EQ(print(PAGE_RETIREMENT_GRAPH), to_the_last_year);
+    g_case.YearsToIllustrate = static_cast<std::int16_t>(plan_default_years() - 5);
+    EXPECT_NE(print(PAGE_RETIREMENT_GRAPH), to_the_last_year) << "fewer years draw fewer points";
+}
+
+TEST_F(GraphPage, PreRetirementLegendPairsTheSeries) {
+    const std::string calls = print(PAGE_PRE_RETIREMENT_GRAPH);
+    const std::string text = printed_text(calls);
+    // Longest labels 24 and 30: 6 columns of spread (72 dots at 12 a column) before the first
+    // swatch (34 dots and two edges: 3 columns); each label starts a column after its swatch, at
+    // 72 + 36 + 12. The second swatch follows the first label's 25 columns and the spread: at
+    // 72 + 36 + 300 + 72 = 480, its label at 480 + 36 + 12.
+    struct Row {
+        const char* first;
+        const char* second;
+    };
+    for (const Row& r : {Row{"Insurance Death Benefit", "Insurance Cash Surrender Value"},
+                         Row{"Executive After Tax Cost", "Business After Tax Cost"}}) {
+        const std::size_t first = calls.find("GFX_SKIP 120 = 0\n" + puts_of(r.first));
+        EXPECT_NE(first, std::string::npos) << r.first << "\n" << calls;
+        EXPECT_NE(calls.find("GFX_SKIP 528 = 0\n" + puts_of(r.second), first), std::string::npos)
+            << r.second;
+    }
+    EXPECT_LT(text.find("Insurance Death Benefit"), text.find("Executive After Tax Cost"));
+    const auto img = first_page();
+    int axis_x = 0;
+    EXPECT_GE(longest_run(img, true, axis_x), 320);
+}
+
+// Amounts at the ends of the 32-bit range: sums wrap, the scale stays inside 32 bits.
+TEST_F(GraphPage, ExtremeAmountsDrawWithoutOverflow) {
+    std::vector<std::int32_t> big(30, 0x7FFFFFFF);
+    std::vector<std::int32_t> low(30, -0x7FFFFFFF);
+    for (std::size_t i = 0; i < big.size(); i += 3) {
+        big[i] = 0;
+    }
+    ChartSeries bar2{CHART_BAR, "Low", low, 0, {0x55}, 1, 5, 0, "", nullptr};
+    ChartSeries bar1{CHART_BAR, "High", big, 1, {0xFF}, 6, 6, 0, "", &bar2};
+    ChartSeries area{CHART_AREA, "Area", big, 1, {0xAA}, 3, 2, 0, "", &bar1};
+    ChartDesc d{"Extremes", "", "AGE", "", 1, 30, 0, 1, 50, 0, 10, 5};
+    ChartXLabels labels{40, 1, 0, nullptr};
+    std::filesystem::remove(dir / "lpt1.out");
+    qrv::out_produce([&] { rpt_chart(d, &area, labels); });
+    EXPECT_NE(printed_text(file("lpt1.out")).find("Extremes"), std::string::npos);
+    EXPECT_GT(chart_nice_top(0x7FFFFFFF, 10), 0);
+    EXPECT_EQ(chart_cover_byte(0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF).mask, 0x00);
+}
+
+// A monochrome printer prints a band in one pass, a colour printer in four (6, 3, 5, then black),
+// and the 45 lines of the plot at 72 dots an inch count as 30 text lines.
+TEST_F(GraphPage, PassesAndTheLineCount) {
+    recorder = nullptr; // replaced below
+    std::vector<std::int32_t> values(20);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<std::int32_t>(1000 * i);
+    }
+    ChartSeries bar{CHART_BAR, "Bar", values, 0, {0x55}, 1, 5, 0, "", nullptr};
+    ChartSeries area{CHART_AREA, "Area", values, 0, {0xFF}, 4, 4, 0, "", &bar};
+    ChartDesc d{"", "", "AGE", "", 0, 20, 0, 1, 50, 0, 10, 5};
+    ChartXLabels labels{45, 1, 0, nullptr};
+    for (const bool colour : {false, true}) {
+        qrv::PrinterDescriptor desc = bit_image_printer();
+        desc.colour = colour ? 1 : 0;
+        qrv::prn_install_engine(
+            qrv::printers::make_engine("record", qrv::engine_setup(desc, ""), qrv::prn_raw_putc),
+            desc, "Recorder", 0);
+        std::filesystem::remove(dir / "lpt1.out");
+        int start = 0;
+        int end = 0;
+        qrv::out_produce([&] {
+            start = qrv::g_out_line;
+            rpt_chart(d, &area, labels);
+            end = qrv::g_out_line;
+        });
+        // 30 lines of plot, the caption step's line, three lines, one legend row and two more.
+        EXPECT_EQ(end - start, 30 + 1 + 3 + 1 + 2) << colour;
+        const std::string calls = file("lpt1.out");
+        std::vector<std::string> codes;
+        for (std::size_t at = calls.find("COLOUR "); at != std::string::npos;
+             at = calls.find("COLOUR ", at + 1)) {
+            codes.push_back(calls.substr(at + 7, 1));
+        }
+        // The first band's passes follow the colour of its first call.
+        const std::vector<std::string> want =
+            colour ? std::vector<std::string>{"6", "3", "5", "0"} : std::vector<std::string>{"0"};
+        ASSERT_GE(codes.size(), 40 * want.size());
+        for (std::size_t i = 0; i < 40 * want.size(); ++i) {
+            ASSERT_EQ(codes[i], want[i % want.size()]) << colour << " call " << i;
+        }
+    }
+}
+
+// The lines counted on each page when its form feed goes out.
+qrv::PrinterEntry g_inner_entry = nullptr;
+std::vector<int> g_lines_at_page_end;
+std::int32_t counting_entry(int fn, const PrnArgs& args) {
+    if (fn == PRN_PUTC && args.n == '\f') {
+        g_lines_at_page_end.push_back(qrv::g_out_line);
+    }
+    return g_inner_entry(fn, args);
+}
+
+TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
+    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
+        FAIL() << "the pictures are not there: build the suite";
+    }
+    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    gph_remember_picture_dir("S:\\");
+    g_inner_entry = qrv::g_prn_entry;
+    qrv::g_prn_entry = counting_entry;
+    g_lines_at_page_end.clear();
+    g_case.CoverType = COVER_TEXT;
+    print(kAllPrintedPages);
+    gph_forget_picture_dir();
+    ASSERT_GE(g_lines_at_page_end.size(), 14u);
+    for (std::size_t i = 0; i < g_lines_at_page_end.size(); ++i) {
+        EXPECT_LE(g_lines_at_page_end[i], 61) << "page " << i;
+    }
+}
+
+TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
+    const char* suite = std::getenv("QRV_SUITE_DIR");
+    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
+    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
+        FAIL() << "the pictures are not there: build the suite";
+    }
+    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    gph_remember_picture_dir("S:\\");
+    g_case.BonusBasis = 1; // all three benefits and the grossed-up bonus: 1.GPH
+    const std::string calls = print(PAGE_HOW_IT_WORKS);
+    gph_forget_picture_dir();
+    const auto img = first_page();
+    ASSERT_GT(img.width, 0);
+    // The picture (480 dots on a 960-dot line) is centred: its dots lie between 240 and 720
+    // dots from the line's start, and there are plenty of them.
+    int left = img.width;
+    int right = 0;
+    int dots = 0;
+    for (int y = 0; y < img.height - 100; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (dark(img, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                ++dots;
+            }
+        }
+    }
+    EXPECT_GT(dots, 2000);
+    EXPECT_NE(calls.find("GFX_SKIP 240"), std::string::npos);
+    EXPECT_LE(right - left, 480 + 10);
+}
+
+} // namespace
+} // namespace qrv::ace
