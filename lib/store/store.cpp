@@ -16,9 +16,10 @@
 
 namespace qrv {
 
-std::string g_data_dir;
-std::string g_store_path;
-StoreFile g_store_handle;
+StoreState g_store_state;
+std::string& g_data_dir = g_store_state.data_dir;
+std::string& g_store_path = g_store_state.store_path;
+StoreFile& g_store_handle = g_store_state.store_handle;
 
 namespace {
 

@@ -24,12 +24,26 @@
 
 namespace qrv {
 
-// The data directory (DOS path, upper case, ending with a backslash), set at start-up.
-extern std::string g_data_dir;
-// g_data_dir + "DATA.QRV".
-extern std::string g_store_path;
-// The open data file (open only inside store_open, store_save and the driver installation).
-extern StoreFile g_store_handle;
+// The store's state: the data directory (DOS path, upper case, ending with a backslash, set at
+// start-up), the data file's DOS path (data_dir + "DATA.QRV") and the open data file (open only
+// inside store_open, store_save and the driver installation).
+struct StoreState {
+    std::string data_dir;
+    std::string store_path;
+    StoreFile store_handle;
+
+    // The state at program start (the data file closed, its lock released); test fixtures call
+    // it before and after each case.
+    void reset() {
+        store_handle.close();
+        *this = StoreState{};
+    }
+};
+extern StoreState g_store_state;
+// The names the library and the programs use, each a member of g_store_state.
+extern std::string& g_data_dir;
+extern std::string& g_store_path;
+extern StoreFile& g_store_handle;
 
 inline constexpr std::string_view kStoreFileName = "DATA.QRV";
 inline constexpr std::string_view kStoreBackupName = "DATA.BAK";

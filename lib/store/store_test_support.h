@@ -49,6 +49,7 @@ public:
         dos::DriveConfig config;
         config.roots[2] = dir;
         dos::configure(config);
+        g_store_state.reset();
         g_data_dir = "C:\\";
         g_mono = 0;
         store_set_today([] { return std::pair<std::uint16_t, std::uint16_t>{12, 2026}; });
@@ -59,7 +60,7 @@ public:
         rt_set_abort_hook([] { throw TestExit(); });
     }
     ~StoreSandbox() {
-        g_store_handle.close();
+        g_store_state.reset();
         rt_set_abort_hook(nullptr);
         store_set_faults({});
         store_set_app_hooks({});
