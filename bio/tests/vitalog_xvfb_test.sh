@@ -9,21 +9,8 @@ set -uo pipefail
 . "$(dirname "$0")/../../tests/lib/xvfb.sh"
 suite=$1
 compare=$2
-if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb missing"; exit 1
-fi
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb "$work"
+xvfb_test_begin
+start_xvfb
 
 status=0
 for mode in vga cga; do
@@ -42,25 +29,15 @@ for mode in vga cga; do
             { echo "headless run failed ($mode, $k)"; exit 1; }
     done
     before=$(cat "$drive"/AB*.BIO | md5sum)
-    (cd "$drive" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" QRVDRIVES="C=$drive" \
-        DISPLAY=":$display" SDL_AUDIODRIVER=dummy QRV_DISPLAY=window exec ./vitalog $arg) &
+    (cd "$drive" && QRVDRIVES="C=$drive" window_env exec ./vitalog $arg) &
     app_pid=$!
     shown=0
-    for _ in $(seq 150); do
-        sleep 0.2
-        cp "$work/fb/Xvfb_screen0" "$work/$mode/screen.xwd"
-        if "$compare" "$work/$mode/screen.xwd" "$work/$mode/snap/start.png" 640 480 \
-            >/dev/null 2>&1; then
-            shown=1
-            break
-        fi
-    done
+    screen_shows "$work/$mode/snap/start.png" 150 0.2 && shown=1
     kill -KILL "$app_pid" 2>/dev/null
     wait "$app_pid" 2>/dev/null
     app_pid=""
     if [ "$shown" -ne 1 ]; then
         echo "the window never showed the $mode editor"
-        "$compare" "$work/$mode/screen.xwd" "$work/$mode/snap/start.png" 640 480
         status=1
     fi
     if [ "$(cat "$drive"/AB*.BIO | md5sum)" != "$before" ]; then
