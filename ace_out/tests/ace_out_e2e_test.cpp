@@ -18,13 +18,7 @@ namespace qrv::ace {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qrv::test_support::read_file;
 
 // Scripts that write their arguments, one a line, to a file beside themselves.
 void write_stub(const fs::path& p, const std::string& note) {

@@ -19,17 +19,8 @@ namespace qrv::bio {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& s) {
-    std::ofstream(p, std::ios::binary) << s;
-}
+using qrv::test_support::read_file;
+using qrv::test_support::write_file;
 
 // QRV_CLOCK 2026-03-02T10:00:00 is 69a55fa0h seconds: the invented library name.
 constexpr const char* kClock = "2026-03-02T10:00:00";

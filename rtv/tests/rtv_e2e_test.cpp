@@ -20,20 +20,10 @@ namespace qrv::rtv {
 namespace {
 
 namespace fs = std::filesystem;
+using qrv::test_support::read_file;
+using qrv::test_support::write_file;
 using qrv::video::Rgb;
 using qrv::video::RgbImage;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Every slide.
 constexpr std::uint32_t kAllSlides = (0x1Fu << 1) | (0x7Fu << 8);

@@ -20,18 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using qrv::test_support::read_file;
+using qrv::test_support::write_file;
 
 std::string bytes_of(const qrv::PlanValues& v) {
     const qrv::PlanBytes b = qrv::encode_plan_values(v);

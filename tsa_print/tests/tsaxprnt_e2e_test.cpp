@@ -21,18 +21,8 @@ namespace qrv::tsaxprnt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using qrv::test_support::read_file;
+using qrv::test_support::write_file;
 
 std::size_t count(const std::string& s, const std::string& what) {
     std::size_t n = 0;

@@ -18,14 +18,8 @@ namespace qrv::kdwtsa {
 namespace {
 
 namespace fs = std::filesystem;
+using qrv::test_support::read_file;
 namespace video = qrv::video;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string bytes_of(const PlanValues& v) {
     const PlanBytes b = encode_plan_values(v);
