@@ -8,12 +8,11 @@
 #include "lib/trap/test_ui.h"
 #include "lib/trap/trap.h"
 #include "platform/dos/dos_drives.h"
+#include "tests/support/scratch_dir.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,10 +41,6 @@ inline void write_host_file(const std::string& path, const Bytes& bytes) {
 class StoreSandbox {
 public:
     StoreSandbox() {
-        char tmpl[] = "/tmp/qrv_store_XXXXXX";
-        if (!mkdtemp(tmpl))
-            throw std::runtime_error("mkdtemp");
-        dir = tmpl;
         dos::DriveConfig config;
         config.roots[2] = dir;
         dos::configure(config);
@@ -66,15 +61,13 @@ public:
         store_set_app_hooks({});
         store_set_today(nullptr);
         store_set_lock_wait(std::chrono::milliseconds(5000));
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
     }
     std::string data_file() const { return dir + "/DATA.QRV"; }
     std::string backup_file() const { return dir + "/DATA.BAK"; }
     Bytes data() const { return read_host_file(data_file()); }
 
-    std::string dir;
+    test_support::ScratchDir scratch{"qrv_store"};
+    std::string dir = scratch.path().string();
     TestUi ui;
 };
 

@@ -1,7 +1,5 @@
 #include "tests/support/scratch_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,12 +12,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+TestNamer& namer() {
+    static TestNamer s_namer = nullptr;
+    return s_namer;
+}
+
 std::string test_name() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (info == nullptr) {
+    std::string name = namer() != nullptr ? namer()() : std::string();
+    if (name.empty()) {
         return "global";
     }
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name) {
         if (c == '/') {
             c = '_';
@@ -30,11 +32,16 @@ std::string test_name() {
 
 } // namespace
 
-ScratchDir::ScratchDir(std::string_view prefix) {
-    std::string pattern =
-        (fs::temp_directory_path() /
-         (std::string(prefix) + "_" + std::to_string(::getpid()) + "_" + test_name() + "_XXXXXX"))
-            .string();
+void set_test_namer(TestNamer n) {
+    namer() = n;
+}
+
+ScratchDir::ScratchDir(std::string_view prefix, Naming naming) {
+    std::string name = std::string(prefix) + "_" + std::to_string(::getpid()) + "_";
+    if (naming == Naming::with_test_name) {
+        name += test_name() + "_";
+    }
+    std::string pattern = (fs::temp_directory_path() / (name + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a scratch directory " + pattern);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "tests/support/process.h"
 #include "tests/support/scratch_dir.h"
@@ -112,6 +113,16 @@ TEST(ScratchDirTest, IsFreshAndGoesWithEverythingInIt) {
         ScratchDir b("support");
         EXPECT_NE(a.path(), b.path());
         EXPECT_TRUE(fs::is_empty(a.path()));
+        // Named for the running test, so that a kept directory tells which test left it.
+        EXPECT_NE(
+            a.path().filename().string().find("support_" + std::to_string(::getpid()) +
+                                              "_ScratchDirTest.IsFreshAndGoesWithEverythingInIt_"),
+            std::string::npos)
+            << a.path();
+        const ScratchDir plain("support", ScratchDir::Naming::prefix_and_process);
+        EXPECT_EQ(plain.path().filename().string().size(),
+                  std::string("support_").size() + std::to_string(::getpid()).size() + 7)
+            << plain.path();
         write_file(a / "x/y/z.txt", "bytes");
         EXPECT_EQ(read_file(a / "x/y/z.txt"), "bytes");
         fs::permissions(a / "x", fs::perms::owner_read | fs::perms::owner_exec);

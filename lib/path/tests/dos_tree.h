@@ -5,6 +5,7 @@
 #include "lib/window/testing.h"
 #include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_drives.h"
+#include "tests/support/scratch_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,11 +15,10 @@
 namespace qrv {
 
 struct DosTree : ScreenFixture {
-    std::filesystem::path root;
+    test_support::ScratchDir scratch{"qrv_path"};
+    std::filesystem::path root = scratch.path();
 
     DosTree() {
-        char pattern[] = "/tmp/qrv_path_XXXXXX";
-        root = ::mkdtemp(pattern);
         for (const char* d : {"c", "d"}) {
             std::filesystem::create_directories(root / d);
         }
@@ -36,8 +36,6 @@ struct DosTree : ScreenFixture {
         for (const char* v : {"QRV", "TOLVERN", "ZORURUZAD"}) {
             ::unsetenv(v);
         }
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
         dos::reset_from_environment();
     }
     DosTree(const DosTree&) = delete;

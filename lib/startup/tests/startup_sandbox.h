@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/dos/dos_drives.h"
+#include "tests/support/scratch_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +14,6 @@ namespace qrv {
 class DriveSandbox {
 public:
     DriveSandbox() {
-        char tmpl[] = "/tmp/qrv_startup_XXXXXX";
-        if (!mkdtemp(tmpl))
-            throw std::runtime_error("mkdtemp");
-        root = tmpl;
         std::filesystem::create_directories(c());
         std::filesystem::create_directories(d());
         dos::DriveConfig config;
@@ -24,15 +21,12 @@ public:
         config.roots[3] = d();
         dos::configure(config);
     }
-    ~DriveSandbox() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
     std::string c() const { return root + "/c"; }
     std::string d() const { return root + "/d"; }
     std::string drives() const { return "C=" + c() + ";D=" + d(); }
 
-    std::string root;
+    test_support::ScratchDir scratch{"qrv_startup"};
+    std::string root = scratch.path().string();
 };
 
 } // namespace qrv

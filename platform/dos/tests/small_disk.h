@@ -3,10 +3,13 @@
 // false and `why()` says so (the test then skips with that message).
 #pragma once
 
+#include "tests/support/scratch_dir.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -18,14 +21,8 @@ public:
     // On a fresh temporary directory, or on `at` (created when missing, kept afterwards).
     explicit SmallDisk(std::size_t kilobytes, const std::filesystem::path& at = {}) {
         if (at.empty()) {
-            std::string tmpl =
-                (std::filesystem::temp_directory_path() / "smalldisk.XXXXXX").string();
-            if (::mkdtemp(tmpl.data()) == nullptr) {
-                why_ = std::string("mkdtemp: ") + std::strerror(errno);
-                return;
-            }
-            dir_ = tmpl;
-            owned_ = true;
+            scratch_ = std::make_unique<test_support::ScratchDir>("smalldisk");
+            dir_ = scratch_->path();
         } else {
             std::filesystem::create_directories(at);
             dir_ = at;
@@ -39,12 +36,9 @@ public:
         mounted_ = true;
     }
     ~SmallDisk() {
+        // Unmounted before the scratch directory (when it is one) goes.
         if (mounted_) {
             ::umount2(dir_.c_str(), MNT_DETACH);
-        }
-        if (owned_) {
-            std::error_code ec;
-            std::filesystem::remove(dir_, ec);
         }
     }
     SmallDisk(const SmallDisk&) = delete;
@@ -72,8 +66,8 @@ public:
     }
 
 private:
+    std::unique_ptr<test_support::ScratchDir> scratch_; // the directory, unless `at` was given
     std::filesystem::path dir_;
-    bool owned_ = false;
     bool mounted_ = false;
     std::string why_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_error.h"
+#include "tests/support/scratch_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +16,6 @@ namespace qrv::dos_test {
 class TempTree {
 public:
     TempTree() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "dostest.XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = tmpl;
         std::filesystem::create_directories(root_ / "c");
         std::filesystem::create_directories(root_ / "d");
         saved_cwd_ = std::filesystem::current_path();
@@ -33,9 +29,6 @@ public:
     ~TempTree() {
         dos::set_critical_handler({});
         std::filesystem::current_path(saved_cwd_);
-        std::error_code ec;
-        std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(root_, ec);
         ::unsetenv("QRVDRIVES");
     }
     TempTree(const TempTree&) = delete;
@@ -52,13 +45,11 @@ public:
     }
     void dir(const std::filesystem::path& p) const { std::filesystem::create_directories(p); }
 
-    static std::string read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string read(const std::filesystem::path& p) { return test_support::read_file(p); }
 
 private:
-    std::filesystem::path root_;
+    test_support::ScratchDir scratch_{"dostest"};
+    std::filesystem::path root_ = scratch_.path();
     std::filesystem::path saved_cwd_;
 };
 
