@@ -6,7 +6,8 @@
 
 namespace qrv {
 
-uint16_t g_last_key = 0;
+KeyboardState g_keyboard_state;
+uint16_t& g_last_key = g_keyboard_state.last_key;
 
 namespace {
 KeyReaders& installed_readers() {

@@ -43,8 +43,17 @@ inline constexpr KeyCode KEY_CTRL_PGDN = 246;
 inline constexpr KeyCode KEY_CTRL_HOME = 247;
 inline constexpr KeyCode KEY_CTRL_PGUP = 4; // scan 132 + 128 cut to 8 bits, the same as Ctrl-D
 
-// The key the menus, lists and forms last read or forced (the readers here do not set it).
-extern uint16_t g_last_key;
+// The keyboard's state: the key the menus, lists and forms last read or forced (the readers here
+// do not set it).
+struct KeyboardState {
+    uint16_t last_key = 0;
+
+    // The state at program start; test fixtures call it before each case.
+    void reset() { *this = KeyboardState{}; }
+};
+extern KeyboardState g_keyboard_state;
+// The name the menus, lists and forms use, a member of g_keyboard_state.
+extern uint16_t& g_last_key;
 
 // The idle callback: called at every tick change while no key is waiting; a non-zero result is
 // returned as the key.

@@ -29,7 +29,7 @@ struct FormFixture : ::testing::Test {
         g_config.colour_screen = 0x07;
         g_form_state.reset();
         g_field_edit_state.reset();
-        g_last_key = 0;
+        g_keyboard_state.reset();
         EXPECT_EQ(win_open(&base), WIN_OK);
     }
 
