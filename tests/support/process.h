@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qrv::test_support {
@@ -50,5 +51,9 @@ struct RunResult {
 // Runs the program to its end (or its time limit). Throws std::runtime_error when it cannot be
 // started at all; a program that is missing gives exit code 127 and a line on `err`.
 RunResult run_program(const Launch& launch);
+
+// The executable `name` in the first of the PATH's directories that holds one (a tool a test
+// needs, such as a renderer or a terminal multiplexer); nothing when none does.
+std::optional<std::filesystem::path> find_on_path(std::string_view name);
 
 } // namespace qrv::test_support

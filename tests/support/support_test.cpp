@@ -106,6 +106,27 @@ TEST(RunProgram, AProgramPastItsTimeLimitIsKilled) {
     EXPECT_LT(r.elapsed, std::chrono::milliseconds(5000));
 }
 
+TEST(FindOnPathTest, TakesTheFirstExecutableFileOfThePath) {
+    ScratchDir dir("support");
+    fs::create_directories(dir / "a/tool");    // a folder of that name is no program
+    write_file(dir / "b/tool", "#!/bin/sh\n"); // nor is a file that cannot be run
+    for (const char* later : {"c", "d"}) {     // the first of two that can
+        fs::create_directories(dir / later);
+        fs::copy_file(probe(), dir / later / "tool");
+    }
+    const char* saved = std::getenv("PATH");
+    const std::string old_path = saved != nullptr ? saved : "";
+    const std::string path = "/nonexistent:" + (dir / "a").string() + ":" + (dir / "b").string() +
+                             ":" + (dir / "c").string() + ":" + (dir / "d").string();
+    ::setenv("PATH", path.c_str(), 1);
+    const auto found = find_on_path("tool");
+    const auto missing = find_on_path("no-such-tool");
+    ::setenv("PATH", old_path.c_str(), 1);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, dir / "c/tool");
+    EXPECT_FALSE(missing.has_value());
+}
+
 TEST(ScratchDirTest, IsFreshAndGoesWithEverythingInIt) {
     fs::path where;
     {

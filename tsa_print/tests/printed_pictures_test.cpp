@@ -12,7 +12,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "lib/bios/heap_budget.h"
@@ -486,17 +485,6 @@ TEST_F(PrintedPictures, LaserPrintersPrintEveryPictureWholeInItsBox) {
     });
 }
 
-// Ghostscript draws a job of several documents, one after the other, as PNG files in `dir`.
-bool render_pages(const std::string& job, const fs::path& dir, int dpi) {
-    fs::create_directories(dir);
-    std::ofstream(dir / "job.ps", std::ios::binary) << job;
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r" +
-                            std::to_string(dpi) + " '-sOutputFile=" + (dir / "p%d.png").string() +
-                            "' '" + (dir / "job.ps").string() + "' >'" + (dir / "gs.log").string() +
-                            "' 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
 TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
     if (!qrv::printers::test::ghostscript_on_path()) {
         GTEST_SKIP() << "no Ghostscript";
@@ -505,8 +493,6 @@ TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
     const auto modes = qrv::descriptor_modes(qrv::g_prn_desc);
     const long left = raster_left_dp(85 * 72);
     constexpr int kRenderDpi = 300;
-    const fs::path dir =
-        fs::temp_directory_path() / ("tsaxprnt_pictures_" + std::to_string(::getpid()));
     for (int q = 0; q < static_cast<int>(modes.size()); ++q) {
         // Every page of a quality in one job, one sheet each.
         struct Sheet {
@@ -524,11 +510,13 @@ TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
                 sheets.push_back(std::move(sheet));
             }
         }
-        fs::remove_all(dir);
-        ASSERT_TRUE(render_pages(job, dir, kRenderDpi)) << "Ghostscript failed";
+        // Every document of the job on a sheet of its own.
+        std::string log;
+        const auto pngs = qrv::printers::test::render_postscript(job, "pnggray", kRenderDpi, &log);
+        ASSERT_TRUE(pngs.has_value()) << "Ghostscript failed: " << log;
+        ASSERT_GE(pngs->size(), sheets.size());
         for (std::size_t i = 0; i < sheets.size(); ++i) {
-            const auto png = qrv::printers::test::read_png(
-                (dir / ("p" + std::to_string(i + 1) + ".png")).string());
+            const auto& png = (*pngs)[i];
             ASSERT_GT(png.width, 0) << "sheet " << i + 1;
             check(sample_rendering(png, kRenderDpi, modes[static_cast<std::size_t>(q)],
                                    sheets[i].lines, left, 120),
@@ -537,7 +525,6 @@ TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
                       std::to_string(sheets[i].page));
         }
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

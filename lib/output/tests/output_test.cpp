@@ -3,6 +3,7 @@
 #include "lib/bios/heap_budget.h"
 #include "lib/output/tests/output_fixture.h"
 #include "lib/trap/exh.h"
+#include "tests/support/process.h"
 
 namespace qrv {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(OutputFixture, NamedFileIsAppendedTo) {
 }
 
 TEST_F(OutputFixture, PortToAProgramGetsTheReportOnItsInput) {
-    if (std::system("command -v tee >/dev/null 2>&1") != 0) {
+    if (!test_support::find_on_path("tee")) {
         GTEST_SKIP() << "no tee";
     }
     setenv("QRV_LPT2", ("|tee " + (dir / "piped.out").string()).c_str(), 1);

@@ -1,5 +1,8 @@
 #include "platform/printers/tests/page_pictures.h"
 
+#include "tests/support/process.h"
+#include "tests/support/scratch_dir.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -7,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace qrv::printers::test {
 
@@ -33,20 +35,7 @@ PageImage read_png(const std::string& path) {
 }
 
 bool ghostscript_on_path() {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "";
-    while (true) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view dir = rest.substr(0, colon);
-        const fs::path gs = fs::path(dir.empty() ? "." : std::string(dir)) / "gs";
-        if (::access(gs.c_str(), X_OK) == 0 && !fs::is_directory(gs)) {
-            return true;
-        }
-        if (colon == std::string_view::npos) {
-            return false;
-        }
-        rest.remove_prefix(colon + 1);
-    }
+    return test_support::find_on_path("gs").has_value();
 }
 
 namespace {
@@ -54,29 +43,21 @@ namespace {
 // Runs Ghostscript on the job in a directory of its own: `output` names the file(s) it writes
 // there. False when it fails; `read` reads what it wrote before the directory goes.
 template <typename Read>
-bool run_ghostscript(std::string_view job, const std::string& args, const std::string& output,
+bool run_ghostscript(std::string_view job, std::vector<std::string> args, const std::string& output,
                      std::string* log, Read read) {
-    static int runs = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("qrv_gs_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path ps = dir / "job.ps";
-    std::ofstream(ps, std::ios::binary).write(job.data(), static_cast<std::streamsize>(job.size()));
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE " + args +
-                            " '-sOutputFile=" + (dir / output).string() + "' '" + ps.string() +
-                            "' >'" + (dir / "gs.log").string() + "' 2>&1";
-    bool ok = std::system(cmd.c_str()) == 0;
-    if (ok) {
-        ok = read(dir);
-    }
+    const test_support::ScratchDir dir("qrv_gs");
+    test_support::write_file(dir / "job.ps", job);
+    test_support::Launch gs;
+    gs.program = test_support::find_on_path("gs").value_or("gs");
+    gs.args = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};
+    gs.args.insert(gs.args.end(), args.begin(), args.end());
+    gs.args.push_back("-sOutputFile=" + (dir / output).string());
+    gs.args.push_back((dir / "job.ps").string());
+    const test_support::RunResult run = test_support::run_program(gs);
+    const bool ok = run.exit_code == 0 && read(dir.path());
     if (log != nullptr) {
-        std::ifstream in(dir / "gs.log");
-        std::ostringstream s;
-        s << in.rdbuf();
-        *log = s.str();
+        *log = run.out + run.err;
     }
-    fs::remove_all(dir);
     return ok;
 }
 
@@ -108,7 +89,7 @@ std::string unescape(std::string s) {
 
 std::optional<std::vector<PlacedText>> postscript_text(std::string_view job, std::string* log) {
     std::vector<PlacedText> runs;
-    const bool ok = run_ghostscript(job, "-sDEVICE=txtwrite -dTextFormat=0", "text.xml", log,
+    const bool ok = run_ghostscript(job, {"-sDEVICE=txtwrite", "-dTextFormat=0"}, "text.xml", log,
                                     [&](const fs::path& dir) {
                                         std::ifstream in(dir / "text.xml");
                                         int sheet = -1;
@@ -144,7 +125,7 @@ std::optional<std::vector<PageImage>>
 render_postscript(std::string_view job, std::string_view device, int dpi, std::string* log) {
     std::vector<PageImage> sheets;
     const bool ok = run_ghostscript(
-        job, "-sDEVICE=" + std::string(device) + " -r" + std::to_string(dpi), "p%d.png", log,
+        job, {"-sDEVICE=" + std::string(device), "-r" + std::to_string(dpi)}, "p%d.png", log,
         [&](const fs::path& dir) {
             for (int n = 1; fs::exists(dir / ("p" + std::to_string(n) + ".png")); ++n) {
                 sheets.push_back(read_png((dir / ("p" + std::to_string(n) + ".png")).string()));
