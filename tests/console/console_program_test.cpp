@@ -2,26 +2,24 @@
 // scripts, and in tmux with keys typed as a person types them.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qrv::test_support::read_file;
 
 std::string program() {
     // ctest names it; run by hand, the program is beside the test.
@@ -32,11 +30,13 @@ std::string program() {
                      .string();
 }
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// The helper that stands where a shell would: runs the program, then records `stty -a`.
+std::string terminal_report() {
+    const char* p = std::getenv("QRV_CONSOLE_TERMINAL_REPORT");
+    return p != nullptr ? std::string(p)
+                        : (fs::read_symlink("/proc/self/exe").parent_path() /
+                           "qrv_tests_console_terminal_report")
+                              .string();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -52,13 +52,11 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(program())) << program();
-        dir_ = fs::temp_directory_path() /
-               ("qrv_console_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // Short: the tmux socket inside it must fit a socket address.
+        scratch_ = std::make_unique<qrv::test_support::ScratchDir>(
+            "qrv_console", qrv::test_support::ScratchDir::Naming::prefix_and_process);
+        dir_ = scratch_->path();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the program headless with the script in a snapshot folder of its own; returns the
     // exit code.
@@ -66,33 +64,26 @@ protected:
                      const std::vector<std::string>& extra_env = {}) {
         fs::create_directories(snapdir);
         const fs::path keys = dir_ / "keys";
-        std::ofstream(keys) << script;
-        std::vector<std::string> env = {"QRV_DISPLAY=headless", "QRV_KEYS=" + keys.string(),
-                                        "QRV_SNAPDIR=" + snapdir.string(),
-                                        "QRV_CLOCK=2024-05-01T09:00:00"};
-        env.insert(env.end(), extra_env.begin(), extra_env.end());
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "QRV_", 4) != 0) {
-                env.emplace_back(*e);
-            }
+        qrv::test_support::write_file(keys, script);
+        qrv::test_support::Launch launch;
+        launch.program = program();
+        launch.env.set("QRV_DISPLAY", "headless")
+            .set("QRV_KEYS", keys.string())
+            .set("QRV_SNAPDIR", snapdir.string())
+            .set("QRV_CLOCK", "2024-05-01T09:00:00");
+        for (const std::string& e : extra_env) {
+            const std::size_t eq = e.find('=');
+            launch.env.set(e.substr(0, eq), eq == std::string::npos ? "" : e.substr(eq + 1));
         }
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
+        launch.time_limit = std::chrono::seconds(60);
+        const qrv::test_support::RunResult r = qrv::test_support::run_program(launch);
+        if (r.exit_code == 127 && !r.err.empty()) {
+            ADD_FAILURE() << "cannot start " << program() << ": " << r.err;
         }
-        envp.push_back(nullptr);
-        std::string prog = program();
-        char* argv[] = {prog.data(), nullptr};
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-            ADD_FAILURE() << "cannot start " << prog;
-            return -1;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return r.exit_code >= 0 ? r.exit_code : 128 + r.signal;
     }
 
+    std::unique_ptr<qrv::test_support::ScratchDir> scratch_;
     fs::path dir_;
 };
 
@@ -175,19 +166,30 @@ TEST_F(ProgramTest, BadScriptIsReportedWithItsLine) {
 class Tmux {
 public:
     explicit Tmux(fs::path dir) : dir_(std::move(dir)), socket_(dir_ / "tmux.sock") {}
-    ~Tmux() { run("kill-server"); }
+    ~Tmux() { run({"kill-server"}); }
 
-    int run(const std::string& args) const {
-        const std::string cmd =
-            "tmux -S '" + socket_.string() + "' -f /dev/null " + args + " >/dev/null 2>&1";
-        return std::system(cmd.c_str());
+    // Runs a tmux command on our server; returns its exit code and keeps what it printed.
+    int run(const std::vector<std::string>& args, std::string* out = nullptr) const {
+        qrv::test_support::Launch launch;
+        launch.program = qrv::test_support::find_on_path("tmux").value_or("tmux");
+        launch.args = {"-S", socket_.string(), "-f", "/dev/null"};
+        launch.args.insert(launch.args.end(), args.begin(), args.end());
+        launch.time_limit = std::chrono::seconds(10);
+        const qrv::test_support::RunResult r = qrv::test_support::run_program(launch);
+        if (out != nullptr) {
+            *out = r.out;
+        }
+        return r.exit_code;
     }
     std::string capture(bool with_colours = false) const {
-        const fs::path out = dir_ / "capture.txt";
-        const std::string cmd = "tmux -S '" + socket_.string() + "' capture-pane -p " +
-                                (with_colours ? "-e " : "") + "-t t > '" + out.string() + "'";
-        std::system(cmd.c_str());
-        return read_file(out);
+        std::vector<std::string> args = {"capture-pane", "-p"};
+        if (with_colours) {
+            args.push_back("-e");
+        }
+        args.insert(args.end(), {"-t", "t"});
+        std::string shown;
+        run(args, &shown);
+        return shown;
     }
     // Waits until the pane shows the text (up to 10 s).
     bool wait_for(const std::string& text) const {
@@ -199,7 +201,12 @@ public:
         }
         return false;
     }
-    void keys(const std::string& k) const { run("send-keys -t t " + k); }
+    // Types the keys, each a tmux key name ("a", "F1", "C-PPage", ...).
+    void keys(const std::vector<std::string>& k) const {
+        std::vector<std::string> args = {"send-keys", "-t", "t"};
+        args.insert(args.end(), k.begin(), k.end());
+        run(args);
+    }
 
 private:
     fs::path dir_;
@@ -264,14 +271,14 @@ std::set<int> sgr_at(const std::string& line, const std::string& text) {
 
 class TmuxTest : public ProgramTest {
 protected:
-    // Starts the program in a 100x30 pane; after it ends the shell records the terminal settings.
+    // Starts the program in a 100x30 pane; after it ends the terminal settings are recorded.
     void start(Tmux& tmux) {
-        const std::string cmd = "QRV_DISPLAY=terminal '" + program() + "' --pidfile='" +
-                                (dir_ / "pid").string() + "'; stty -a > '" +
-                                (dir_ / "stty").string() + "'";
-        ASSERT_EQ(tmux.run("new-session -d -s t -x 100 -y 30 \"" + cmd + "\""), 0)
+        ASSERT_EQ(tmux.run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "-e",
+                            "QRV_DISPLAY=terminal", terminal_report(), (dir_ / "stty").string(),
+                            program(), "--pidfile=" + (dir_ / "pid").string()}),
+                  0)
             << "tmux must be installed (scripts/setup)";
-        tmux.run("set-option -t t remain-on-exit on");
+        tmux.run({"set-option", "-t", "t", "remain-on-exit", "on"});
         ASSERT_TRUE(tmux.wait_for("Key echo")) << tmux.capture();
         ASSERT_TRUE(wait_for_file(dir_ / "pid"));
     }
@@ -280,9 +287,9 @@ protected:
 TEST_F(TmuxTest, FramedScreenInColoursEchoesTypedKeysAndRestoresTheTerminal) {
     Tmux tmux(dir_);
     start(tmux);
-    tmux.keys("a");
+    tmux.keys({"a"});
     ASSERT_TRUE(tmux.wait_for("'a'      word 1E61 code  97"));
-    tmux.keys("F1 C-PPage BTab M-x C-s C-q C-c BSpace Home DC");
+    tmux.keys({"F1", "C-PPage", "BTab", "M-x", "C-s", "C-q", "C-c", "BSpace", "Home", "DC"});
     ASSERT_TRUE(tmux.wait_for("Keys: 11")) << tmux.capture();
     const auto screen = lines_of(tmux.capture());
     ASSERT_GE(screen.size(), 28u);
@@ -312,7 +319,7 @@ TEST_F(TmuxTest, FramedScreenInColoursEchoesTypedKeysAndRestoresTheTerminal) {
     EXPECT_TRUE(title.count(44) && title.count(93)) << coloured[2];
 
     // A lone Esc (no sequence follows) ends the program; the shell then finds its terminal back.
-    tmux.keys("Escape");
+    tmux.keys({"Escape"});
     ASSERT_TRUE(wait_for_file(dir_ / "stty")) << tmux.capture();
     expect_terminal_restored(read_file(dir_ / "stty"));
 }
