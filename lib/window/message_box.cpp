@@ -47,11 +47,12 @@ bool open_with(Window& w, const uint16_t* colour, bool show_error) {
 
 } // namespace
 
-Window g_msg_window{WIN_TYPE_MESSAGE, 4, 5, 5, 52, nullptr, nullptr, nullptr, FRAME_DOUBLE};
-Window g_progress_window{0x10, 4, 5, 5, 55, nullptr, nullptr, nullptr, FRAME_DOUBLE};
-const char* g_program_title = "403(b)";
-char g_notice_version[32] = "";
-const char* g_notice_line = "";
+MessageBoxState g_message_box_state;
+Window& g_msg_window = g_message_box_state.msg_window;
+Window& g_progress_window = g_message_box_state.progress_window;
+const char*& g_program_title = g_message_box_state.program_title;
+char (&g_notice_version)[32] = g_message_box_state.notice_version;
+const char*& g_notice_line = g_message_box_state.notice_line;
 
 int msg_open() {
     g_msg_window.colour = &g_config.colour_message;

@@ -6,16 +6,27 @@
 
 namespace qrv {
 
-// The message box (type 8; its save buffer is allocated at start-up and kept).
-extern Window g_msg_window;
-// The progress box.
-extern Window g_progress_window;
+// The boxes' state: the message box (type 8; its save buffer is allocated at start-up and kept),
+// the progress box, the program's title at the left of the title bar ("403(b)" unless the
+// program sets another), the notice box's version text (the program copies its version here)
+// and its notice line.
+struct MessageBoxState {
+    Window msg_window{WIN_TYPE_MESSAGE, 4, 5, 5, 52, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+    Window progress_window{0x10, 4, 5, 5, 55, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+    const char* program_title = "403(b)";
+    char notice_version[32] = "";
+    const char* notice_line = "";
 
-// The program's title at the left of the title bar ("403(b)" unless the program sets another).
-extern const char* g_program_title;
-// The notice box's version text (the program copies its version here) and its notice line.
-extern char g_notice_version[32];
-extern const char* g_notice_line;
+    // The state at program start (both boxes closed); test fixtures call it before each case.
+    void reset() { *this = MessageBoxState{}; }
+};
+extern MessageBoxState g_message_box_state;
+// The names the library and the programs use, each a member of g_message_box_state.
+extern Window& g_msg_window;
+extern Window& g_progress_window;
+extern const char*& g_program_title;
+extern char (&g_notice_version)[32];
+extern const char*& g_notice_line;
 
 // For a non-zero code: the code's text in the message box, a key, closed. Returns the code.
 int win_error(int code);

@@ -31,10 +31,7 @@ struct ScreenFixture {
 
     ScreenFixture() {
         // The library's own window records start closed, whatever an earlier test left.
-        for (Window* w : {&g_msg_window, &g_progress_window}) {
-            w->state = 0;
-            w->save_slot = 0;
-        }
+        g_message_box_state.reset();
         display_type = DISPLAY_MONO;
         g_config.colour_screen = 0x07;
         g_config.colour_backdrop = 0x07;

@@ -205,7 +205,7 @@ TEST(TitleBar, CaptionCentredAndPageAtTheRight) {
         EXPECT_EQ(vid_get_cursor(&row, &col), 0x0607);
         EXPECT_EQ(row * 100 + col, 909);
     }
-    g_program_title = "403(b)";
+    g_message_box_state.reset();
 }
 
 TEST(ProgressBox, OpensOnceAndClosesOnlyWhenOnTop) {
@@ -238,8 +238,7 @@ TEST(NoticeBox, ShowsVersionAndLineUntilAKey) {
     EXPECT_NE(s.port.row_text(6).find("Version 1.03"), std::string::npos);
     EXPECT_NE(s.port.row_text(7).find("Licensed to the agency"), std::string::npos);
     EXPECT_NE(s.port.row_text(8).find("Press any key to continue."), std::string::npos);
-    g_notice_version[0] = '\0';
-    g_notice_line = "";
+    g_message_box_state.reset();
 }
 
 } // namespace
