@@ -30,8 +30,7 @@ QRV_DISPLAY=headless QRV_KEYS="$work/keys" QRV_SNAPDIR="$work/snap" ./rtv ||
 
 start_xvfb
 
-window_env ./rtv &
-app_pid=$!
+start_window ./rtv
 screen_shows "$work/snap/cover.png" 60 0.5 && exit 0
 echo "the window does not show the cover slide"
 exit 1

@@ -10,7 +10,8 @@
 # and `xvfb_pid`; when the server does not come up the test ends with status 1.
 #
 # window_env runs a command with the window backend on that server (no sound; the X and SDL
-# libraries keep memory to the end, which is not the program's leak).
+# libraries keep memory to the end, which is not the program's leak). start_window does the same
+# in the background and sets `app_pid` to the program itself, so that it can be ended.
 #
 # screen_shows REFERENCE TRIES PAUSE copies the server's screen to $work/screen.xwd until it
 # shows the picture REFERENCE (640x480, compared by the test's `$compare`), at most TRIES times
@@ -63,6 +64,12 @@ start_xvfb() {
 window_env() {
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" DISPLAY=":$display" SDL_AUDIODRIVER=dummy \
         QRV_DISPLAY=window "$@"
+}
+
+start_window() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" DISPLAY=":$display" SDL_AUDIODRIVER=dummy \
+        QRV_DISPLAY=window "$@" &
+    app_pid=$!
 }
 
 screen_shows() {

@@ -16,8 +16,7 @@ cd "$work/c" || exit 1
 echo "snap:title Esc" >"$work/keys"
 QRVDRIVES="C=$work/c" QRV_DISPLAY=headless QRV_KEYS="$work/keys" QRV_SNAPDIR="$work/snap" ./kdwtsa ||
     { echo "headless run failed"; exit 1; }
-QRVDRIVES="C=$work/c" window_env ./kdwtsa &
-app_pid=$!
+QRVDRIVES="C=$work/c" start_window ./kdwtsa
 # The title slide waits for a key; look at the screen until it shows the slide (at most 30 s).
 screen_shows "$work/snap/title.png" 60 0.5 && exit 0
 echo "the window does not show the title slide"

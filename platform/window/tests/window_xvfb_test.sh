@@ -17,8 +17,7 @@ for mode in vga cga; do
     echo Esc >"$work/$mode/keys"
     QRV_DISPLAY=headless QRV_KEYS="$work/$mode/keys" QRV_SNAPDIR="$work/$mode" "$demo" "$mode" ||
         { echo "headless run failed"; exit 1; }
-    QRV_DEMO_READY="$work/$mode/ready" QRV_DEMO_LINGER=400 window_env "$demo" "$mode" &
-    app_pid=$!
+    QRV_DEMO_READY="$work/$mode/ready" QRV_DEMO_LINGER=400 start_window "$demo" "$mode"
     for _ in $(seq 200); do
         [ -e "$work/$mode/ready" ] && break
         sleep 0.1
