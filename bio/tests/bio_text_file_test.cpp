@@ -20,7 +20,7 @@ std::string text_of(const std::vector<std::uint8_t>& b) {
     return {b.begin(), b.end()};
 }
 
-TEST(BioTextFile, WritesTheDocumentedLayout) {
+TEST(BioTextFile, WritesSectionsInTheirFileLayout) {
     BioSectionStore doc;
     doc.text[0] = "Pat Agent";
     doc.text[2] = "Career";

@@ -24,7 +24,7 @@ std::string run(const char* format, const std::vector<FmtArg>& args, int* count 
     return out;
 }
 
-// The documented behaviour of every flag and conversion, one row each.
+// What every flag and conversion does, one row each.
 TEST(TxtFormat, TableOfConversions) {
     const std::vector<Case> cases = {
         {"%,10ld", {1234567}, " 1,234,567"},
