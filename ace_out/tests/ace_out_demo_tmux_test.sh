@@ -7,13 +7,11 @@ set -u
 . "$(dirname "$0")/../../tests/lib/tmux_session.sh"
 suite=$1
 command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 0; }
-work=$(mktemp -d)
-cp -r "$suite"/. "$work"/
+copy_suite "$suite"
 # What scripts/run does for a suite without a data file.
 mkdir -p "$work/VORAND"
 cp "$work/DEMO/DEMOCASE.QRV" "$work/VORAND/DATA.QRV"
-tmux_start ace_demo \
-    "cd '$work' && QRVDRIVES='C=$work' QRV_DISPLAY=terminal TERM=xterm-256color ./ace_out P 'C:\\DEMO\\DEMO.ILX' none; echo EXITED=\$?; sleep 30"
+start_in_suite ace_demo "./ace_out P 'C:\\DEMO\\DEMO.ILX' none"
 wait_for "Select Display Type"
 keys Enter
 wait_for "Choose A Printer"

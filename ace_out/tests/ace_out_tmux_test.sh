@@ -6,16 +6,9 @@ set -u
 . "$(dirname "$0")/../../tests/lib/tmux_session.sh"
 suite=$1
 command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 0; }
-work=$(mktemp -d)
-cp -r "$suite"/. "$work"/
-tmux_start ace_test \
-    "cd '$work' && QRVDRIVES='C=$work' QRV_DISPLAY=terminal TERM=xterm-256color ./ace_out P 'C:\\DEMO\\DEMO.ILX' none; echo EXITED=\$?; sleep 30"
-wait_for "Select Display Type"
-keys Enter
-wait_for "Choose A Printer"
-keys Enter
-wait_for "Select Print Quality"
-keys Enter
+copy_suite "$suite"
+start_in_suite ace_test "./ace_out P 'C:\\DEMO\\DEMO.ILX' none"
+answer_first_run
 wait_for "Executive's Name"
 wait_for "Robert A. Demo"
 keys Enter Enter Enter Enter A Enter

@@ -22,3 +22,25 @@ wait_for() {
     exit 1
 }
 keys() { tmux -L "$tmux_socket" send-keys -t t "$@"; }
+
+# copy_suite SUITE makes `work`, a fresh copy of the suite directory (removed when the test
+# exits). start_in_suite NAME COMMAND then runs COMMAND (a program of the suite and its
+# arguments, as shell words) there on the terminal backend with the copy as drive C:; the pane
+# shows EXITED=code when it ends. answer_first_run takes the first run's display type, printer and
+# print quality as offered.
+copy_suite() {
+    work=$(mktemp -d)
+    cp -r "$1"/. "$work"/
+}
+start_in_suite() {
+    tmux_start "$1" \
+        "cd '$work' && QRVDRIVES='C=$work' QRV_DISPLAY=terminal TERM=xterm-256color $2; echo EXITED=\$?; sleep 30"
+}
+answer_first_run() {
+    wait_for "Select Display Type"
+    keys Enter
+    wait_for "Choose A Printer"
+    keys Enter
+    wait_for "Select Print Quality"
+    keys Enter
+}

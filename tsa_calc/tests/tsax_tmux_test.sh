@@ -6,16 +6,9 @@ set -u
 . "$(dirname "$0")/../../tests/lib/tmux_session.sh"
 suite=$1
 command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 0; }
-work=$(mktemp -d)
-cp -r "$suite"/. "$work"/
-tmux_start tsax_test \
-    "cd '$work' && QRVDRIVES='C=$work' QRV_DISPLAY=terminal TERM=xterm-256color ./tsax; echo EXITED=\$?; sleep 30"
-wait_for "Select Display Type"
-keys Enter
-wait_for "Choose A Printer"
-keys Enter
-wait_for "Select Print Quality"
-keys Enter
+copy_suite "$suite"
+start_in_suite tsax_test ./tsax
+answer_first_run
 wait_for "Exclusion Allowance Calculation"
 keys 4 5 Enter
 wait_for "New Client ?"

@@ -6,19 +6,12 @@ set -u
 . "$(dirname "$0")/../../tests/lib/tmux_session.sh"
 suite=$1
 command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 0; }
-work=$(mktemp -d)
-cp -r "$suite"/. "$work"/
+copy_suite "$suite"
 wait_tries=100
-tmux_start tsaprint_test \
-    "cd '$work' && QRVDRIVES='C=$work' QRV_DISPLAY=terminal TERM=xterm-256color ./tsaxprnt; echo EXITED=\$?; sleep 30"
+start_in_suite tsaprint_test ./tsaxprnt
 wait_for "Unable to find TSAX.QRV"
 keys Enter
-wait_for "Select Display Type"
-keys Enter
-wait_for "Choose A Printer"
-keys Enter
-wait_for "Select Print Quality"
-keys Enter
+answer_first_run
 wait_for "Press F10 to Print"
 screen | grep -q "Tax Sheltered Annuity Plan" || { echo "no title"; screen; exit 1; }
 keys C-o
