@@ -23,7 +23,7 @@ namespace {
 constexpr int max_quit_escapes = 100;
 
 // A display that takes longer than this to let a window open counts as no display.
-constexpr std::chrono::milliseconds kOpenTimeLimit{1000};
+constexpr std::chrono::milliseconds kOpenTimeLimit{3000};
 
 std::string g_title = "qrv";
 const SdlLibrary* g_sdl = nullptr;

@@ -158,7 +158,7 @@ TEST_F(SettingsRun, GraphicsProgramsWithoutADisplaySaySoAndEnd) {
                     run.env().set(name, value);
                 }
             }
-            // A hang is what this guards against: the run is stopped well after the second
+            // A hang is what this guards against: the run is stopped well after the seconds
             // the window may take to open.
             const RunResult r = run.run(program, {}, "Esc\n", {}, std::chrono::seconds(10));
             EXPECT_FALSE(r.timed_out) << program << ", " << c.what;
