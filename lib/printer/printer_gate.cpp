@@ -5,38 +5,32 @@
 #include <string>
 
 #include "lib/bios/heap_budget.h"
-#include "platform/printers/engine.h"
-#include "platform/printers/plain_text.h"
 
 namespace qrv {
 
 namespace {
 
-PrinterStream* g_stream = nullptr;
-std::unique_ptr<printers::Engine> g_engine;
-std::string g_name;       // first text of the loaded image's description
-std::size_t g_memory = 0; // heap bytes held for the loaded image
-
-printers::PlainText& builtin_text() {
-    static printers::PlainText text([](std::uint8_t b) { prn_raw_putc(b); });
-    return text;
-}
-
 std::int32_t engine_entry(int fn, const PrnArgs& args) {
-    return g_engine ? g_engine->call(fn, args) : -1;
+    return g_printer_gate_state.engine ? g_printer_gate_state.engine->call(fn, args) : -1;
 }
 
 } // namespace
 
-PrinterDescriptor g_prn_desc = builtin_descriptor();
-PrinterEntry g_prn_entry = prn_default_driver;
-std::uint16_t g_prn_version = 5;
+PrinterGateState g_printer_gate_state;
+PrinterDescriptor& g_prn_desc = g_printer_gate_state.prn_desc;
+PrinterEntry& g_prn_entry = g_printer_gate_state.prn_entry;
+std::uint16_t& g_prn_version = g_printer_gate_state.prn_version;
+
+void PrinterGateState::reset() {
+    heap_give(memory);
+    *this = PrinterGateState{};
+}
 
 void prn_set_stream(PrinterStream* stream) {
-    g_stream = stream;
+    g_printer_gate_state.stream = stream;
 }
 PrinterStream* prn_stream() {
-    return g_stream;
+    return g_printer_gate_state.stream;
 }
 
 std::int32_t prn_call(int fn, std::int32_t n, std::int32_t m, const std::uint8_t* data) {
@@ -117,7 +111,7 @@ std::int32_t prn_gfx_rule(int cells, int style) {
 }
 
 std::int32_t prn_default_driver(int fn, const PrnArgs& args) {
-    printers::PlainText& text = builtin_text();
+    printers::PlainText& text = g_printer_gate_state.builtin_text;
     switch (fn) {
     case PRN_RESET:
         text.reset();
@@ -152,48 +146,51 @@ std::int32_t prn_default_driver(int fn, const PrnArgs& args) {
 }
 
 void prn_install_default() {
-    g_engine.reset();
-    heap_give(g_memory);
-    g_memory = 0;
-    g_name.clear();
-    g_prn_desc = builtin_descriptor();
-    g_prn_entry = prn_default_driver;
-    g_prn_version = 5;
+    PrinterGateState& gate = g_printer_gate_state;
+    gate.engine.reset();
+    heap_give(gate.memory);
+    gate.memory = 0;
+    gate.name.clear();
+    gate.prn_desc = builtin_descriptor();
+    gate.prn_entry = prn_default_driver;
+    gate.prn_version = 5;
 }
 
 void prn_install_engine(std::unique_ptr<printers::Engine> engine,
                         const PrinterDescriptor& descriptor, const std::string& name,
                         std::size_t memory) {
     prn_install_default();
-    g_engine = std::move(engine);
-    g_name = name;
-    g_memory = memory;
-    g_prn_desc = descriptor;
-    g_prn_entry = engine_entry;
-    g_prn_version = descriptor.version;
+    PrinterGateState& gate = g_printer_gate_state;
+    gate.engine = std::move(engine);
+    gate.name = name;
+    gate.memory = memory;
+    gate.prn_desc = descriptor;
+    gate.prn_entry = engine_entry;
+    gate.prn_version = descriptor.version;
 }
 
 std::uint16_t prn_raw_putc(std::uint8_t byte) {
     const std::uint16_t failure = static_cast<std::uint16_t>(byte | 0x8000);
-    if (g_stream == nullptr) {
+    PrinterStream* const stream = g_printer_gate_state.stream;
+    if (stream == nullptr) {
         return failure;
     }
     if (byte == 26) {
         // Ctrl-Z would end a text stream: it bypasses the buffer.
-        if (!g_stream->flush() || !g_stream->write_unbuffered(byte)) {
+        if (!stream->flush() || !stream->write_unbuffered(byte)) {
             return failure;
         }
         return 0;
     }
-    return g_stream->put(byte) ? 0 : failure;
+    return stream->put(byte) ? 0 : failure;
 }
 
 void prn_get_name(char* buffer, std::size_t n) {
     if (buffer == nullptr || n == 0) {
         return;
     }
-    const std::string name =
-        g_prn_desc.description_offset == 0 ? "DEFAULT or unsupported printer" : g_name;
+    const std::string name = g_prn_desc.description_offset == 0 ? "DEFAULT or unsupported printer"
+                                                                : g_printer_gate_state.name;
     const std::size_t len = std::min(name.size(), n - 1);
     std::memcpy(buffer, name.data(), len);
     buffer[len] = '\0';

@@ -12,16 +12,14 @@
 #include <string>
 
 #include "lib/printer/printer_descriptor.h"
+#include "platform/printers/engine.h"
+#include "platform/printers/plain_text.h"
 #include "platform/printers/printer_function.h"
 
 namespace qrv {
 
 // The driver entry: a function number and its arguments, a 32-bit result.
 using PrinterEntry = std::int32_t (*)(int fn, const PrnArgs& args);
-
-extern PrinterDescriptor g_prn_desc;
-extern PrinterEntry g_prn_entry;
-extern std::uint16_t g_prn_version;
 
 // The output stream the raw output routine writes to; the output producer points it at its
 // stream while a job runs (null: no stream).
@@ -33,6 +31,38 @@ public:
     // One byte past the stream's buffer, straight to the device.
     virtual bool write_unbuffered(std::uint8_t byte) = 0;
 };
+
+// The built-in driver: plain text with a left margin and double-width spacing, written to the
+// output stream; -1 to every function but 0, 3, 4, 6, 8, 12, 23, 26 and 27.
+std::int32_t prn_default_driver(int fn, const PrnArgs& args);
+
+// The raw output routine: 0 when the byte was written to the stream, the byte OR 0x8000 when
+// there is no stream or the write failed. Ctrl-Z goes past the stream's buffer after a flush.
+std::uint16_t prn_raw_putc(std::uint8_t byte);
+
+// The gate's state: the current driver's descriptor, entry and interface version, the loaded
+// engine with its printer name and the heap bytes its image holds, the stream the raw output
+// routine writes to, and the built-in driver's line state (wide, margin, line start).
+struct PrinterGateState {
+    PrinterDescriptor prn_desc = builtin_descriptor();
+    PrinterEntry prn_entry = prn_default_driver;
+    std::uint16_t prn_version = 5;
+    std::unique_ptr<printers::Engine> engine;
+    std::string name;       // first text of the loaded image's description
+    std::size_t memory = 0; // heap bytes held for the loaded image
+    PrinterStream* stream = nullptr;
+    printers::PlainText builtin_text{[](std::uint8_t b) { prn_raw_putc(b); }};
+
+    // The state at program start: the built-in driver current (a loaded image released and its
+    // heap bytes given back), no stream. Test fixtures call it before and after each case.
+    void reset();
+};
+extern PrinterGateState g_printer_gate_state;
+// The names the library and the programs use, each a member of g_printer_gate_state.
+extern PrinterDescriptor& g_prn_desc;
+extern PrinterEntry& g_prn_entry;
+extern std::uint16_t& g_prn_version;
+
 void prn_set_stream(PrinterStream* stream);
 PrinterStream* prn_stream();
 
@@ -65,10 +95,6 @@ std::int32_t prn_colour(int code);
 std::int32_t prn_gfx_rule_dots(int dots, int style);
 std::int32_t prn_gfx_rule(int cells, int style);
 
-// The built-in driver: plain text with a left margin and double-width spacing, written to the
-// output stream; -1 to every function but 0, 3, 4, 6, 8, 12, 23, 26 and 27.
-std::int32_t prn_default_driver(int fn, const PrnArgs& args);
-
 // Releases a loaded engine and makes the built-in driver current (its descriptor, version 5).
 void prn_install_default();
 
@@ -77,10 +103,6 @@ void prn_install_default();
 void prn_install_engine(std::unique_ptr<printers::Engine> engine,
                         const PrinterDescriptor& descriptor, const std::string& name,
                         std::size_t memory);
-
-// The raw output routine: 0 when the byte was written to the stream, the byte OR 0x8000 when
-// there is no stream or the write failed. Ctrl-Z goes past the stream's buffer after a flush.
-std::uint16_t prn_raw_putc(std::uint8_t byte);
 
 // The current printer's name: the first text of the loaded image's description block, or
 // "DEFAULT or unsupported printer" without one; at most n - 1 characters and a terminator.

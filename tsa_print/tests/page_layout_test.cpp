@@ -54,8 +54,8 @@ std::vector<std::uint8_t> gif(int w, int h, int colour) {
 
 struct PlacementFixture : ::testing::Test {
     qrv::gfx::Library lib;
-    qrv::PrinterDescriptor saved = qrv::g_prn_desc;
     PlacementFixture() {
+        qrv::g_printer_gate_state.reset();
         qrv::gfx::LibraryWriter w;
         w.add("WIDE.GIF", gif(40, 20, 3));
         w.add("SQUARE.GIF", gif(10, 10, 0));
@@ -66,7 +66,7 @@ struct PlacementFixture : ::testing::Test {
         g_rast().rast_end_page();
         lay_free_pictures();
         g_layout().library = nullptr;
-        qrv::g_prn_desc = saved;
+        qrv::g_printer_gate_state.reset();
     }
     void printer(bool colour, int width_pt) {
         qrv::PrinterDescriptor d = qrv::builtin_descriptor();

@@ -290,13 +290,10 @@ class PrintedPictures : public ::testing::Test {
 public:
     void SetUp() override {
         qrv::heap_set_budget(-1);
+        qrv::g_printer_gate_state.reset();
         ASSERT_EQ(library_.open((suite_dir() / "TSAXPRNT.GXL").string()), qrv::gfx::ok);
-        saved_entry_ = qrv::g_prn_entry;
     }
-    void TearDown() override {
-        qrv::prn_set_stream(nullptr);
-        qrv::prn_install_default();
-    }
+    void TearDown() override { qrv::g_printer_gate_state.reset(); }
 
     // The driver's engine made current; false when its image cannot be read.
     bool install(const char* file) {
@@ -440,7 +437,6 @@ public:
 
     qrv::gfx::Library library_;
     std::vector<std::vector<std::unique_ptr<qrv::gfx::VirtualScreen>>> pictures_;
-    qrv::PrinterEntry saved_entry_ = nullptr;
 };
 
 // The raster page's top left corner in decipoints on the sheet: centred on the printable width;

@@ -57,14 +57,14 @@ std::vector<std::uint8_t> all_passes() {
 }
 
 struct Fixture : ::testing::Test {
-    qrv::PrinterEntry saved = qrv::g_prn_entry;
     Fixture() {
         g_calls.clear();
+        qrv::g_printer_gate_state.reset();
         qrv::g_prn_entry = capture;
         qrv::heap_set_budget(-1);
     }
     ~Fixture() override {
-        qrv::g_prn_entry = saved;
+        qrv::g_printer_gate_state.reset();
         qrv::heap_set_budget(-1);
     }
     // The page's dots from the passes sent: 1 white, 0 black (or the nibble for colour).

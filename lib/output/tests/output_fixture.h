@@ -43,7 +43,7 @@ struct OutputFixture : ::testing::Test {
         g_config.output_dest = OUT_DEST_LPT1;
         g_config.colour_popup = 0x70;
         g_output_state.reset();
-        prn_install_default();
+        g_printer_gate_state.reset();
         out_set_screen_viewer([this](const char* title, std::string_view text) {
             shown_title = title;
             shown_text = std::string(text);
@@ -55,6 +55,7 @@ struct OutputFixture : ::testing::Test {
     ~OutputFixture() override {
         out_set_screen_viewer(nullptr);
         brk_set_source(nullptr);
+        g_printer_gate_state.reset();
         unsetenv("QRV_LPT1");
         std::filesystem::remove_all(dir);
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "lib/bios/heap_budget.h"
 #include "lib/printer/tests/test_support.h"
 #include "platform/printers/engine.h"
 
@@ -143,6 +144,38 @@ TEST(PrinterGate, NameOfTheCurrentPrinter) {
     EXPECT_STREQ(buf, "Sample Printer");
     prn_get_name(buf, 4);
     EXPECT_STREQ(buf, "Sam");
+}
+
+// A case that leaves a loaded engine, a stream and the built-in driver's margin and wide mode
+// behind must not reach the next one.
+TEST(PrinterGate, ResetLeavesNothingOfTheLastCase) {
+    heap_set_budget(1000);
+    StringStream left;
+    prn_set_stream(&left);
+    prn_set_margin(4);
+    prn_wide_on();
+    PrinterDescriptor d = sample_descriptor();
+    d.description_offset = 158;
+    ASSERT_TRUE(heap_take(300));
+    prn_install_engine(printers::make_engine("record", engine_setup(d, ""), prn_raw_putc), d,
+                       "Sample Printer", 300);
+
+    g_printer_gate_state.reset();
+    EXPECT_EQ(heap_left(), 1000) << "the image's bytes are given back";
+    EXPECT_EQ(g_prn_entry, &prn_default_driver);
+    EXPECT_EQ(g_prn_version, 5);
+    EXPECT_EQ(g_prn_desc, builtin_descriptor());
+    char buf[80];
+    prn_get_name(buf, sizeof buf);
+    EXPECT_STREQ(buf, "DEFAULT or unsupported printer");
+    EXPECT_EQ(prn_raw_putc('A'), 0x8041) << "no stream";
+    StringStream out;
+    prn_set_stream(&out);
+    type("AB\n");
+    EXPECT_EQ(out.all(), "AB\r\n") << "no margin, not wide";
+    EXPECT_EQ(left.all(), "");
+    g_printer_gate_state.reset();
+    heap_set_budget(-1);
 }
 
 TEST(PrinterGate, QualitiesByInterfaceVersion) {

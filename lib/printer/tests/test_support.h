@@ -167,15 +167,10 @@ public:
 struct GateFixture {
     StringStream out;
     GateFixture() {
-        prn_install_default();
-        prn_call(PRN_RESET);
+        g_printer_gate_state.reset();
         prn_set_stream(&out);
     }
-    ~GateFixture() {
-        prn_set_stream(nullptr);
-        prn_install_default();
-        prn_call(PRN_RESET);
-    }
+    ~GateFixture() { g_printer_gate_state.reset(); }
 };
 
 } // namespace qrv::test
