@@ -140,12 +140,6 @@ void scr_default_colours(ClientConfig& c, bool mono) {
 
 namespace {
 
-struct SavedColours {
-    bool saved = false;
-    std::array<std::uint16_t, 10> slots{};
-};
-SavedColours s_saved;
-
 std::array<std::uint16_t*, 10> colour_slots(ClientConfig& c) {
     return {&c.colour_screen,   &c.colour_479,     &c.colour_481,      &c.colour_popup,
             &c.colour_bar_menu, &c.colour_message, &c.colour_help_box, &c.colour_help_2,
@@ -155,11 +149,11 @@ std::array<std::uint16_t*, 10> colour_slots(ClientConfig& c) {
 } // namespace
 
 void scr_set_colours(ClientConfig& c) {
-    if (!s_saved.saved) {
+    if (SavedColours& saved = g_config_state.saved_colours; !saved.saved) {
         const auto slots = colour_slots(c);
         for (std::size_t i = 0; i < slots.size(); ++i)
-            s_saved.slots[i] = *slots[i];
-        s_saved.saved = true;
+            saved.slots[i] = *slots[i];
+        saved.saved = true;
     }
     if (c.display_type == DISPLAY_MONO) {
         c.colour_screen = 0x07;
@@ -194,15 +188,12 @@ void scr_set_colours(ClientConfig& c) {
 }
 
 void scr_restore_colours(ClientConfig& c) {
-    if (!s_saved.saved)
+    const SavedColours& saved = g_config_state.saved_colours;
+    if (!saved.saved)
         return;
     const auto slots = colour_slots(c);
     for (std::size_t i = 0; i < slots.size(); ++i)
-        *slots[i] = s_saved.slots[i];
-}
-
-void scr_forget_saved_colours() {
-    s_saved = SavedColours{};
+        *slots[i] = saved.slots[i];
 }
 
 void scr_display_type_menu(ClientConfig& c, bool mono, const MenuPopupFn& menu_popup) {

@@ -80,15 +80,23 @@ void config_set_text(std::array<char, N>& field, std::string_view text) {
         field[i] = text[i];
 }
 
+// The ten stored colour slots as the first scr_set_colours of a run found them.
+struct SavedColours {
+    bool saved = false;
+    std::array<std::uint16_t, 10> slots{};
+};
+
 // The module's state: the configuration of this run (read by the store at start-up and written
-// back at exit), the colour words the display type sets (not stored), and whether the
-// display-type menu changed the type (callers repaint and clear it).
+// back at exit), the colour words the display type sets (not stored), whether the display-type
+// menu changed the type (callers repaint and clear it), and the colours scr_restore_colours puts
+// back.
 struct ConfigState {
     ClientConfig config;
     std::uint16_t field_colour = 0x70;
     std::uint16_t delete_colour = 0x70;
     std::uint16_t show_setup_colour = 0x07;
     int display_changed = 0;
+    SavedColours saved_colours;
 
     // The state at program start; test fixtures call it before each case.
     void reset() { *this = ConfigState{}; }
@@ -110,8 +118,6 @@ void scr_default_colours(ClientConfig& config, bool mono);
 void scr_set_colours(ClientConfig& config);
 // Puts the saved slots back when a save was made.
 void scr_restore_colours(ClientConfig& config);
-// Forgets the save made by the first scr_set_colours (a new run).
-void scr_forget_saved_colours();
 
 // The pop-up menu the display-type menu runs on: title and choice lines, the row and column of
 // the menu, the choice it starts at (and that Esc answers). Returns the chosen index and sets

@@ -131,7 +131,16 @@ void expect_slots(const Slots& a, const Slots& b, int type) {
     EXPECT_EQ(a.show, b.show) << type;
 }
 
-TEST(DisplayColours, TableByDisplayType) {
+// Cases that use the module's state start from the state at program start (no colours saved,
+// no display change) and leave it so.
+struct ConfigStateTest : ::testing::Test {
+    ConfigStateTest() { g_config_state.reset(); }
+    ~ConfigStateTest() override { g_config_state.reset(); }
+};
+using DisplayColours = ConfigStateTest;
+using DisplayTypeMenu = ConfigStateTest;
+
+TEST_F(DisplayColours, TableByDisplayType) {
     const struct {
         std::uint16_t type;
         Slots expected;
@@ -152,7 +161,7 @@ TEST(DisplayColours, TableByDisplayType) {
     }
 }
 
-TEST(DisplayColours, DefaultsOnlyWhenUnsetOrMono) {
+TEST_F(DisplayColours, DefaultsOnlyWhenUnsetOrMono) {
     ClientConfig c;
     c.display_type = DISPLAY_COLOR;
     scr_default_colours(c, false); // colour_screen 0: monochrome defaults whatever the type
@@ -173,8 +182,7 @@ TEST(DisplayColours, DefaultsOnlyWhenUnsetOrMono) {
     EXPECT_EQ(set.colour_message, 0x70);
 }
 
-TEST(DisplayColours, FirstSetSavesAndRestorePutsBack) {
-    scr_forget_saved_colours();
+TEST_F(DisplayColours, FirstSetSavesAndRestorePutsBack) {
     ClientConfig c;
     scr_restore_colours(c); // no save yet: nothing
     EXPECT_EQ(c.colour_screen, 0);
@@ -191,10 +199,16 @@ TEST(DisplayColours, FirstSetSavesAndRestorePutsBack) {
     EXPECT_EQ(c.colour_backdrop, 0x22);
     EXPECT_EQ(c.colour_help_1, 0x33);
     EXPECT_EQ(c.colour_popup, 0);
-    scr_forget_saved_colours();
+
+    // A new run (the state reset) has no save to put back.
+    g_config_state.reset();
+    ClientConfig next;
+    next.colour_screen = 0x44;
+    scr_restore_colours(next);
+    EXPECT_EQ(next.colour_screen, 0x44);
 }
 
-TEST(DisplayTypeMenu, ChoiceSetsColoursAndEscKeepsThem) {
+TEST_F(DisplayTypeMenu, ChoiceSetsColoursAndEscKeepsThem) {
     MenuRequest seen;
     std::uint16_t type_during_menu = 99;
     ClientConfig c;
@@ -210,7 +224,6 @@ TEST(DisplayTypeMenu, ChoiceSetsColoursAndEscKeepsThem) {
         };
     };
 
-    g_display_changed = 0;
     scr_display_type_menu(c, false, choose(2, true));
     EXPECT_EQ(seen.lines[0], "Select Display Type");
     EXPECT_EQ(seen.lines[2], "Color     ");
@@ -230,7 +243,6 @@ TEST(DisplayTypeMenu, ChoiceSetsColoursAndEscKeepsThem) {
     EXPECT_EQ(c.colour_help_2, 0x70);
     EXPECT_EQ(c.colour_help_1, 0x5F);
     EXPECT_EQ(g_display_changed, 1);
-    scr_forget_saved_colours();
 }
 
 } // namespace

@@ -11,11 +11,12 @@
 namespace qrv {
 namespace {
 
-CoverHooks g_hooks;
+// The hooks of the running cover_edit, set on each entry.
+CoverHooks s_hooks;
 
 void before_field() {
-    if (g_hooks.before_field) {
-        g_hooks.before_field();
+    if (s_hooks.before_field) {
+        s_hooks.before_field();
     }
 }
 
@@ -71,8 +72,8 @@ void cover_paint() {
 
 void cover_after_field() {
     if (g_last_key == KEY_F1) {
-        if (g_hooks.help) {
-            g_hooks.help();
+        if (s_hooks.help) {
+            s_hooks.help();
         }
     } else if (!form_key_ends_edit(g_last_key)) {
         err_beep();
@@ -80,7 +81,7 @@ void cover_after_field() {
 }
 
 void cover_edit(const CoverHooks& hooks) {
-    g_hooks = hooks;
+    s_hooks = hooks;
     if (g_cur_form != nullptr && g_cur_field >= 0 && g_cur_field < g_cur_form->field_count) {
         const FieldDef& f = g_cur_form->fields[g_cur_field];
         win_goto(f.label_pos / 100, f.label_pos % 100);
@@ -89,8 +90,8 @@ void cover_edit(const CoverHooks& hooks) {
     g_hint_mode = HINT_NONE;
     FormPlace saved{};
     form_save_current(saved);
-    if (g_hooks.redraw_base) {
-        g_hooks.redraw_base();
+    if (s_hooks.redraw_base) {
+        s_hooks.redraw_base();
     }
     g_cur_form = &g_cover_form;
     g_last_key = 0;

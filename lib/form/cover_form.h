@@ -15,6 +15,7 @@ struct CoverHooks {
 // Runs the form over the calling form and returns to it.
 void cover_edit(const CoverHooks& hooks);
 
+// The form's table: fixed data, its fields bound to the cover lines of g_config.
 extern FormDef g_cover_form;
 
 void cover_paint();

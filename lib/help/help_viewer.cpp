@@ -21,27 +21,31 @@
 
 namespace qrv::help {
 
+HelpViewerState g_help_viewer_state;
+
+void HelpViewerState::reset() {
+    // The menus' name must not point at the text the assignment replaces.
+    const bool menus_name_it = qrv::g_help_file == program_file.c_str();
+    *this = HelpViewerState{};
+    if (menus_name_it) {
+        qrv::g_help_file = "";
+    }
+}
+
 namespace {
-
-// ---- settings ------------------------------------------------------------------------------
-
-std::string g_program_file;
-HelpLocator g_locator;
-HelpOpener g_opener;
-bool g_browse = false;
-std::vector<std::uint8_t> g_browse_text;
 
 // The program's help directory first, then the template search "EQWCBA", then the user once a
 // run (path_find_help); a test may install its own locator.
 bool locate(const std::string& file, std::string& out) {
-    if (g_locator) {
-        return g_locator(file, out);
+    if (g_help_viewer_state.locator) {
+        return g_help_viewer_state.locator(file, out);
     }
     return qrv::path_find_help(file, out) != 0;
 }
 
 std::unique_ptr<HelpSource> open_file(const std::string& path, std::string* error) {
-    return g_opener ? g_opener(path, error) : help_open_dos_file(path, error);
+    return g_help_viewer_state.opener ? g_help_viewer_state.opener(path, error)
+                                      : help_open_dos_file(path, error);
 }
 
 // A help file opened through the virtual DOS.
@@ -94,9 +98,8 @@ void close_if_top(qrv::Window& w) {
 }
 
 // The error text msg_error shows for "Unable to open help file".
-std::string g_open_error;
 const char* open_error_text() {
-    return g_open_error.c_str();
+    return g_help_viewer_state.open_error.c_str();
 }
 
 HelpColours viewer_colours() {
@@ -142,7 +145,8 @@ public:
         first.rect = browse_ ? kBrowseRect : kHelpRect;
         if (browse_) {
             first.name = title_;
-            auto made = help_make_topic(title_, g_browse_text, kBrowseLinkRoom, memory_);
+            auto made =
+                help_make_topic(title_, g_help_viewer_state.browse_text, kBrowseLinkRoom, memory_);
             if (!made.topic) {
                 return kBrowseNoMemory;
             }
@@ -477,9 +481,9 @@ private:
 } // namespace
 
 void help_set_program_file(std::string_view name) {
-    g_program_file = std::string(name);
+    g_help_viewer_state.program_file = std::string(name);
     // The menus' name of the file follows, so it never points at a replaced text.
-    qrv::g_help_file = g_program_file.c_str();
+    qrv::g_help_file = g_help_viewer_state.program_file.c_str();
 }
 
 void help_install(std::string_view name) {
@@ -488,13 +492,13 @@ void help_install(std::string_view name) {
         [](const char* file, const char* topic) { help_show(file, topic, topic, -1); });
 }
 const std::string& help_program_file() {
-    return g_program_file;
+    return g_help_viewer_state.program_file;
 }
 void help_set_locator(HelpLocator locator) {
-    g_locator = std::move(locator);
+    g_help_viewer_state.locator = std::move(locator);
 }
 void help_set_opener(HelpOpener opener) {
-    g_opener = std::move(opener);
+    g_help_viewer_state.opener = std::move(opener);
 }
 
 std::unique_ptr<HelpSource> help_open_dos_file(const std::string& path, std::string* error) {
@@ -510,8 +514,8 @@ std::unique_ptr<HelpSource> help_open_dos_file(const std::string& path, std::str
 }
 
 void help_set_browse_text(std::vector<std::uint8_t> text) {
-    g_browse_text = std::move(text);
-    g_browse = true;
+    g_help_viewer_state.browse_text = std::move(text);
+    g_help_viewer_state.browse = true;
 }
 
 void help_message(std::string_view line1, std::string_view line2) {
@@ -531,7 +535,7 @@ void help_beep_edge() {
 
 int help_browse(std::string_view topic, std::string_view title, int anchor,
                 const std::vector<std::string>& files) {
-    const bool browse = g_browse;
+    const bool browse = g_help_viewer_state.browse;
     qrv::Window backdrop;
     backdrop.type = qrv::WIN_TYPE_BACKDROP;
     backdrop.height = 25;
@@ -541,8 +545,8 @@ int help_browse(std::string_view topic, std::string_view title, int anchor,
     const ScopeExit end([&backdrop] {
         close_if_top(backdrop);
         qrv::win_free(&backdrop);
-        g_browse = false;
-        g_browse_text.clear();
+        g_help_viewer_state.browse = false;
+        g_help_viewer_state.browse_text.clear();
     });
     if (qrv::win_open(&backdrop) != qrv::WIN_OK) {
         return kBrowseNoMemory;
@@ -555,7 +559,7 @@ int help_browse(std::string_view topic, std::string_view title, int anchor,
         paths, [](const std::string& path, std::string* error) { return open_file(path, error); });
     int result = kBrowseDone;
     if (!list.open_first() && !browse) {
-        g_open_error = list.first_error();
+        g_help_viewer_state.open_error = list.first_error();
         result = kBrowseNoFile;
     } else {
         Viewer viewer(list, browse, std::string(title));
@@ -573,10 +577,10 @@ void help_show(const char* file, std::string_view topic, std::string_view title,
         qrv::g_last_key = 0;
     });
     std::string own;
-    locate(g_program_file, own);
+    locate(g_help_viewer_state.program_file, own);
     std::vector<std::string> files;
-    std::string named = file != nullptr ? std::string(file) : g_program_file;
-    if (g_browse) {
+    std::string named = file != nullptr ? std::string(file) : g_help_viewer_state.program_file;
+    if (g_help_viewer_state.browse) {
         files.emplace_back(); // the captured text
     } else {
         std::string located;
@@ -584,10 +588,10 @@ void help_show(const char* file, std::string_view topic, std::string_view title,
         files.push_back(located);
         named = located;
     }
-    if (own != files.front() || g_browse) {
+    if (own != files.front() || g_help_viewer_state.browse) {
         files.push_back(own);
     }
-    g_open_error.clear();
+    g_help_viewer_state.open_error.clear();
     const int result = help_browse(topic, title, anchor, files);
     switch (result) {
     case kBrowseNotFound:
@@ -599,7 +603,7 @@ void help_show(const char* file, std::string_view topic, std::string_view title,
     case kBrowseNoFile: {
         const std::string text = qrv::txt_format("Unable to open help file: %.26s", named);
         qrv::msg_set_error_text_source(open_error_text);
-        qrv::msg_error(text.c_str(), g_open_error.empty() ? 0 : 1);
+        qrv::msg_error(text.c_str(), g_help_viewer_state.open_error.empty() ? 0 : 1);
         qrv::msg_set_error_text_source(nullptr);
         break;
     }

@@ -28,6 +28,28 @@ inline constexpr int kBrowseNoFile = 3;
 // rectangle, and deeper windows would leave too little room to read.
 inline constexpr int kMaxHelpLevel = 12;
 
+// Where a help file is looked for: fills `out` with the path to open and returns whether the
+// file exists there. The default (also after an empty locator) is path_find_help: the directory
+// where help was first found in this run, the search "EQWCBA", then the user is asked once.
+using HelpLocator = std::function<bool(const std::string& file, std::string& out)>;
+
+// The viewer's state: the program's own help file, the locator and opener a test may install
+// (empty: the defaults), the browse flag and the captured text for the next help_show, and the
+// error text of the help file that could not be opened.
+struct HelpViewerState {
+    std::string program_file;
+    HelpLocator locator;
+    HelpOpener opener;
+    bool browse = false;
+    std::vector<std::uint8_t> browse_text;
+    std::string open_error;
+
+    // The state at program start; test fixtures call it before and after each case. The menus'
+    // name of the help file, when it is this program file, becomes empty with it.
+    void reset();
+};
+extern HelpViewerState g_help_viewer_state;
+
 // The program's own help file ("RIRERU.DUD" in ace_out, "0R90ODE.ZAZ" in tsaxprnt, "TSAX.HLP" in
 // tsax), searched after the file a caller names.
 void help_set_program_file(std::string_view name);
@@ -36,10 +58,7 @@ const std::string& help_program_file();
 // Makes `name` the program's help file and installs the viewer as the help of menus and lists.
 void help_install(std::string_view name);
 
-// Where a help file is looked for: fills `out` with the path to open and returns whether the
-// file exists there. The default (also after an empty locator) is path_find_help: the directory
-// where help was first found in this run, the search "EQWCBA", then the user is asked once.
-using HelpLocator = std::function<bool(const std::string& file, std::string& out)>;
+// Installs a locator (empty: the default).
 void help_set_locator(HelpLocator locator);
 // How help files are opened; the default opens DOS paths read-only. Tests open host files.
 void help_set_opener(HelpOpener opener);

@@ -3,29 +3,31 @@
 #include "lib/bios/keyboard.h"
 #include "lib/window/message_box.h"
 
-namespace qrv {
+#include <utility>
 
-const char* g_help_file = "";
+namespace qrv {
 
 namespace {
 
-void no_viewer(const char* /*file*/, const char* /*topic*/) {
+void show_no_help() {
     if (msg_show("", "Help is not available.", nullptr) == WIN_OK) {
         kbd_get_key();
         msg_close();
     }
 }
 
-HelpViewer g_viewer = no_viewer;
-
 } // namespace
 
 void menu_set_help_viewer(HelpViewer viewer) {
-    g_viewer = viewer ? std::move(viewer) : no_viewer;
+    g_menu_state.viewer = std::move(viewer);
 }
 
 void menu_show_help(const char* topic) {
-    g_viewer(g_help_file, topic ? topic : "");
+    if (g_menu_state.viewer) {
+        g_menu_state.viewer(g_help_file, topic ? topic : "");
+    } else {
+        show_no_help();
+    }
 }
 
 } // namespace qrv

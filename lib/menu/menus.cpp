@@ -15,13 +15,7 @@
 
 namespace qrv {
 
-Window g_popup_window{0x90, 0, 0, 0, 0, nullptr, nullptr, nullptr, FRAME_SINGLE_SHADOW};
-Window g_bar_window{0x64, 10, 0, 0, 0, nullptr, nullptr, nullptr, FRAME_SINGLE};
-
 namespace {
-
-const char* g_popup_topic = nullptr;
-int* g_field_changed = nullptr;
 
 char upper(int ch) {
     return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
@@ -72,16 +66,14 @@ ListAction popup_key(void* items, int index, int count) {
     if (key == KEY_ENTER) {
         return LIST_LEAVE;
     }
-    if (key == KEY_F1 && g_popup_topic) {
-        menu_show_help(g_popup_topic);
+    if (key == KEY_F1 && g_menu_state.popup_topic) {
+        menu_show_help(g_menu_state.popup_topic);
         return LIST_HANDLED;
     }
     return LIST_NAVIGATE;
 }
 
 // ---- bar menu
-
-BarMenuItem* g_bar_first = nullptr;
 
 bool shown(const BarMenuItem* it) {
     return !it->enabled || it->enabled();
@@ -90,7 +82,7 @@ bool shown(const BarMenuItem* it) {
 // The n-th enabled item (past the end: the last enabled one).
 BarMenuItem* enabled_item(int n) {
     BarMenuItem* last = nullptr;
-    for (BarMenuItem* it = g_bar_first; it; it = it->next) {
+    for (BarMenuItem* it = g_menu_state.bar_first; it; it = it->next) {
         if (shown(it)) {
             if (n-- == 0) {
                 return it;
@@ -150,7 +142,7 @@ int menu_popup(const char* const* lines, int total, int choices, int row, int co
     const int titles = std::max(total - choices, 0);
     choices = std::min(choices, total);
     if (!lines || choices <= 0) {
-        g_popup_topic = nullptr;
+        g_menu_state.popup_topic = nullptr;
         return esc_value;
     }
     int longest = 0;
@@ -167,7 +159,7 @@ int menu_popup(const char* const* lines, int total, int choices, int row, int co
     w.colour = colour;
     if (const int err = win_open(&w); err != WIN_OK) {
         win_error(err);
-        g_popup_topic = nullptr;
+        g_menu_state.popup_topic = nullptr;
         return esc_value;
     }
     for (int i = 0; i < titles; ++i) {
@@ -201,26 +193,26 @@ int menu_popup(const char* const* lines, int total, int choices, int row, int co
     if (g_last_key == KEY_ESC) {
         result = esc_value;
     }
-    g_popup_topic = nullptr;
+    g_menu_state.popup_topic = nullptr;
     return result;
 }
 
 int menu_popup_help(const char* topic, const char* const* lines, int total, int choices, int row,
                     int column, int start, int esc_value, const uint16_t* colour) {
-    g_popup_topic = topic;
+    g_menu_state.popup_topic = topic;
     return menu_popup(lines, total, choices, row, column, start, esc_value, colour);
 }
 
 void menu_bar_keep_flag(int* field_changed) {
-    g_field_changed = field_changed;
+    g_menu_state.field_changed = field_changed;
 }
 
 void menu_bar_run(BarMenuItem* first) {
-    const int kept = g_field_changed ? *g_field_changed : 0;
+    const int kept = g_menu_state.field_changed ? *g_menu_state.field_changed : 0;
     if (!first) {
         return;
     }
-    g_bar_first = first;
+    g_menu_state.bar_first = first;
     int count = 0;
     int longest = 0;
     for (BarMenuItem* it = first; it; it = it->next) {
@@ -261,8 +253,8 @@ void menu_bar_run(BarMenuItem* first) {
         win_close();
         win_free(&w);
     }
-    if (g_field_changed) {
-        *g_field_changed = kept;
+    if (g_menu_state.field_changed) {
+        *g_menu_state.field_changed = kept;
     }
 }
 

@@ -28,10 +28,7 @@ int menu_popup_help(const char* topic, const char* const* lines, int total, int 
 // The bar menu at its window's place, and at column 10 (the form every program uses).
 void menu_bar_run(BarMenuItem* first);
 void menu_bar_run_left(BarMenuItem* first);
-// The windows the menus use (for callers that look at them, and tests).
-extern Window g_popup_window;
-extern Window g_bar_window;
-
+// Their windows are g_popup_window and g_bar_window (menu_state.h).
 // The form engine's changed flag, which the bar menu keeps across its run (null: none).
 void menu_bar_keep_flag(int* field_changed);
 

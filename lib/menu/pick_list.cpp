@@ -10,8 +10,6 @@
 
 namespace qrv {
 
-int g_list_sel = 0;
-
 uint8_t list_highlight_attr(uint8_t normal) {
     if (g_mono) {
         return normal == 0x70 ? 0x07 : 0x70;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "lib/menu/menu_state.h"
+
 namespace qrv {
 
 // The answer of a list's key callback.
@@ -32,9 +34,6 @@ struct PickList {
     ListDraw draw;
     ListKey key;
 };
-
-// The selected item of the running list (saved and restored around each list).
-extern int g_list_sel;
 
 // Runs the list from start; returns the final selection.
 int list_run(PickList* list, int start);

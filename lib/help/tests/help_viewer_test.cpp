@@ -58,6 +58,8 @@ protected:
                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
+        g_help_viewer_state.reset();
+        qrv::g_menu_state.reset();
         qrv::g_config.colour_screen = kNormal;
         qrv::g_config.colour_help_1 = kLink;
         qrv::g_config.colour_help_2 = kSelected;
@@ -67,13 +69,12 @@ protected:
             out = file;
             return true;
         });
-        help_set_program_file("");
         ASSERT_EQ(qrv::win_alloc_save(&qrv::g_msg_window), qrv::WIN_OK);
     }
     void TearDown() override {
         s_.port.on_wait = nullptr;
-        help_set_opener({});
-        help_set_locator({});
+        g_help_viewer_state.reset();
+        qrv::g_menu_state.reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -561,7 +562,6 @@ TEST_F(ViewerTest, MenusShowTheirHelpThroughTheViewer) {
              }}});
     qrv::menu_show_help("Printer Setup");
     EXPECT_TRUE(script_done());
-    qrv::menu_set_help_viewer({});
 }
 
 TEST_F(ViewerTest, ABreakOutOfTheViewerLeavesTheScreenAsItWas) {

@@ -18,9 +18,19 @@ void push(ScreenFixture& s, const std::vector<unsigned>& codes) {
     }
 }
 
+// Each case starts from the menus' state at program start (no viewer, no kept flag, the windows
+// closed) and leaves it so.
+struct MenuTest : ::testing::Test {
+    MenuTest() { g_menu_state.reset(); }
+    ~MenuTest() override { g_menu_state.reset(); }
+};
+using PopupMenu = MenuTest;
+using BarMenu = MenuTest;
+using DisplayTypeMenu = MenuTest;
+
 const char* const kFruit[] = {"Choose a fruit", "Apple", "Banana", "Avocado", "Cherry", "apricot"};
 
-TEST(PopupMenu, GeometryTitlesAndSeparator) {
+TEST_F(PopupMenu, GeometryTitlesAndSeparator) {
     for (uint16_t display : {DISPLAY_MONO, DISPLAY_COLOR}) {
         ScreenFixture s;
         s.display_type = display;
@@ -51,7 +61,7 @@ TEST(PopupMenu, GeometryTitlesAndSeparator) {
     }
 }
 
-TEST(PopupMenu, EscAnswersTheEscValueEvenAfterMoving) {
+TEST_F(PopupMenu, EscAnswersTheEscValueEvenAfterMoving) {
     ScreenFixture s;
     push(s, {KEY_DOWN, KEY_DOWN, KEY_ESC});
     EXPECT_EQ(menu_popup(kFruit, 6, 5, 3, 3, 0, 99, &s.colour), 99);
@@ -59,7 +69,7 @@ TEST(PopupMenu, EscAnswersTheEscValueEvenAfterMoving) {
     EXPECT_EQ(menu_popup(kFruit, 6, 5, 3, 3, 0, 99, &s.colour), 2);
 }
 
-TEST(PopupMenu, LetterSearch) {
+TEST_F(PopupMenu, LetterSearch) {
     const struct {
         const char* name;
         int start;
@@ -88,7 +98,7 @@ TEST(PopupMenu, LetterSearch) {
     }
 }
 
-TEST(PopupMenu, HelpTopicOnlyWhileTheMenuRuns) {
+TEST_F(PopupMenu, HelpTopicOnlyWhileTheMenuRuns) {
     ScreenFixture s;
     std::vector<std::string> shown;
     g_help_file = "TSAX.HLP";
@@ -101,8 +111,28 @@ TEST(PopupMenu, HelpTopicOnlyWhileTheMenuRuns) {
     menu_popup(kFruit, 6, 5, 3, 3, 0, -1, &s.colour);
     EXPECT_EQ(shown, (std::vector<std::string>{"TSAX.HLP:Fruit"}));
     EXPECT_EQ(s.port.tones().size(), 1u) << "F1 without a topic navigates, and beeps";
-    menu_set_help_viewer(nullptr);
-    g_help_file = "";
+}
+
+TEST_F(PopupMenu, WithoutAViewerF1SaysThatNoHelpIsThere) {
+    for (const bool installed_before : {false, true}) {
+        ScreenFixture s;
+        if (installed_before) {
+            // A viewer installed and taken away again leaves the menus as they start.
+            menu_set_help_viewer([](const char*, const char*) { ADD_FAILURE() << "viewer ran"; });
+            menu_set_help_viewer(nullptr);
+        }
+        std::string box;
+        int waits = 0;
+        s.port.on_wait = [&] {
+            if (waits++ == 1) {
+                box = s.port.text();
+            }
+            s.port.push_key(key_word(waits == 1 ? KEY_F1 : KEY_ENTER));
+        };
+        EXPECT_EQ(menu_popup_help("Fruit", kFruit, 6, 5, 3, 3, 1, -1, &s.colour), 1);
+        EXPECT_NE(box.find("Help is not available."), std::string::npos) << installed_before;
+        EXPECT_EQ(win_depth(), 0) << installed_before;
+    }
 }
 
 int g_ran = 0;
@@ -113,7 +143,7 @@ BarMenuItem g_item_b{"Bee, a longer item", [] { g_ran = 2; }, [] { return g_enab
                      &g_item_c};
 BarMenuItem g_item_a{"Aye", [] { g_ran = 1; }, nullptr, &g_item_b};
 
-TEST(BarMenu, SizesPerDisplayAndEnabledItems) {
+TEST_F(BarMenu, SizesPerDisplayAndEnabledItems) {
     const struct {
         uint16_t display;
         int enabled_b;
@@ -149,7 +179,7 @@ TEST(BarMenu, SizesPerDisplayAndEnabledItems) {
     g_enabled_b = 1;
 }
 
-TEST(BarMenu, EnterRunsTheEnabledItemAfterClosing) {
+TEST_F(BarMenu, EnterRunsTheEnabledItemAfterClosing) {
     const struct {
         int enabled_b;
         std::vector<unsigned> keys;
@@ -177,7 +207,7 @@ TEST(BarMenu, EnterRunsTheEnabledItemAfterClosing) {
     g_item_a.action = [] { g_ran = 1; };
 }
 
-TEST(BarMenu, KeepsTheFormsChangedFlagAndIgnoresAnEmptyMenu) {
+TEST_F(BarMenu, KeepsTheFormsChangedFlagAndIgnoresAnEmptyMenu) {
     ScreenFixture s;
     int changed = 1;
     menu_bar_keep_flag(&changed);
@@ -193,11 +223,10 @@ TEST(BarMenu, KeepsTheFormsChangedFlagAndIgnoresAnEmptyMenu) {
     menu_bar_run(&hidden);
     EXPECT_EQ(s.port.ticks(), 0u) << "no window, no key";
     EXPECT_EQ(win_depth(), 0);
-    menu_bar_keep_flag(nullptr);
     g_item_a.action = [] { g_ran = 1; };
 }
 
-TEST(DisplayTypeMenu, GeometryChoiceAndEsc) {
+TEST_F(DisplayTypeMenu, GeometryChoiceAndEsc) {
     const struct {
         uint16_t before;
         std::vector<unsigned> keys;
