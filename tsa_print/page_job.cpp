@@ -24,14 +24,8 @@ constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March
                                                  "September", "October",  "November", "December"};
 
 PicturePlacement tpl(const char* member, int x1, int y1, int x2, int y2, bool dither = false) {
-    PicturePlacement p;
-    p.member = member;
-    p.x1 = static_cast<std::int16_t>(x1);
-    p.y1 = static_cast<std::int16_t>(y1);
-    p.x2 = static_cast<std::int16_t>(x2);
-    p.y2 = static_cast<std::int16_t>(y2);
-    p.fill_mode = dither ? 3 : 2;
-    return p;
+    return lay_in_box({.member = member, .fill_mode = static_cast<std::int16_t>(dither ? 3 : 2)},
+                      x1, y1, x2, y2);
 }
 
 // The templates.
@@ -68,91 +62,31 @@ const PicturePlacement kLogo = tpl("LOGO.GIF", 3420, 970, 4720, 2170);
 // The cover's last strip: the logo and the personal block.
 constexpr int kCoverLogoStripPt = 220;
 
-PicturePlacement moved(PicturePlacement p, int x1, int y1, int x2, int y2) {
-    p.x1 = static_cast<std::int16_t>(x1);
-    p.y1 = static_cast<std::int16_t>(y1);
-    p.x2 = static_cast<std::int16_t>(x2);
-    p.y2 = static_cast<std::int16_t>(y2);
-    return p;
-}
+// The slot sizes (T, X, S) of most pages, and of the pages with small print in slot S.
+constexpr std::array<int, 3> kEvenSizes = {15, 15, 15};
+constexpr std::array<int, 3> kSmallPrintSizes = {15, 15, 10};
 
-void bullets(PageSpec& s, std::initializer_list<int> ys) {
+// A bullet before each line of a list, at the heights `ys`.
+std::vector<PicturePlacement> bullets(std::initializer_list<int> ys) {
+    std::vector<PicturePlacement> marks;
     for (int y : ys) {
-        s.pictures.push_back(moved(kBullet, 910, y, 970, y + 60));
+        marks.push_back(lay_in_box(kBullet, 910, y, 970, y + 60));
     }
+    return marks;
 }
 
-// Pages 11 and 12: two examples of monthly figures with and without the plan.
-void savings_table(PageSpec& s, bool second) {
-    s.sizes = {15, 15, 10};
-    s.pictures.push_back(cap('Y'));
-    constexpr int rows[] = {217, 248, 279, 310, 341, 388, 419};
-    for (int row : rows) {
-        s.pictures.push_back(moved(kLongLine, 300, (row - 13) * 10, 4800, (row - 13) * 10 + 50));
-    }
-    s.texts.push_back({80, 80, 400, "|<T|our savings with a 403(b) Plan:"});
-    s.texts.push_back({179, 140, 160, second ? "|=S|Example #3" : "|=S|Example #1"});
-    s.texts.push_back({339, 140, 160, second ? "|=S|Example #4" : "|=S|Example #2"});
-    constexpr const char* labels[] = {"|<S|Monthly Gross Salary",
-                                      "|<S|403(b) Contribution",
-                                      "|<S|Adjusted Salary",
-                                      "|<S|Tax 28%",
-                                      "|<S|Savings with\nAfter Tax Dollars",
-                                      "|<S|Take Home Pay",
-                                      "|<S|Increase in\nTake Home Pay"};
-    for (int i = 0; i < 7; ++i) {
-        s.texts.push_back({30, rows[i], 200, labels[i]});
-    }
-    constexpr int columns[] = {160, 240, 320, 400};
-    constexpr const char* heads[] = {"|>S|Without\n403(b) Plan", "|>S|With\n403(b) Plan",
-                                     "|>S|Without\n403(b) Plan", "|>S|With\n403(b) Plan"};
-    static constexpr const char* first_values[4][7] = {
-        {"$2,000", "$0", "$2,000", "$560", "$100", "$1,340", "$0"},
-        {"$2,000", "$100", "$1,900", "$532", "$0", "$1,368", "$28"},
-        {"$2,000", "$0", "$2,000", "$560", "$250", "$1,190", "$0"},
-        {"$2,000", "$250", "$1,750", "$490", "$0", "$1,260", "$70"}};
-    static constexpr const char* second_values[4][7] = {
-        {"$3,500", "$0", "$3,500", "$980", "$300", "$2,220", "$0"},
-        {"$3,500", "$300", "$3,200", "$896", "$0", "$2,304", "$84"},
-        {"$3,500", "$0", "$3,500", "$980", "$500", "$2,020", "$0"},
-        {"$3,500", "$500", "$3,000", "$840", "$0", "$2,160", "$140"}};
-    for (int c = 0; c < 4; ++c) {
-        s.texts.push_back({columns[c], 170, 80, heads[c]});
-        for (int r = 0; r < 7; ++r) {
-            const char* v = second ? second_values[c][r] : first_values[c][r];
-            s.texts.push_back({columns[c], rows[r], 80, std::string("|>S|") + v});
-        }
-    }
-    s.texts.push_back({30, 500, 450,
-                       "|<S|The amounts shown are for illustrative purposes only; your tax "
-                       "results will vary depending upon your personal circumstances. See your "
-                       "tax advisor."});
-}
-
-void cost_of_waiting(PageSpec& s) {
-    s.sizes = {15, 15, 10};
-    s.pictures = {cap('T'), kMoney};
-    const PlanFields& p = g_print_state.plan;
-    const std::string dots(45, '.');
-    const std::string first =
-        qrv::txt_format("%s%2d%s%2d%s", "|<S|Accumulated capital at age ", p.RetireAge,
-                        ",\nstarting at age ", p.CowStartAge, dots.c_str());
-    const std::string second =
-        qrv::txt_format("%s%2d%s%2d%s", "|<S|Accumulated capital at age ", p.RetireAge,
-                        ",\nstarting at age ", p.CowLaterStartAge, dots.c_str());
-    s.texts = {
-        {80, 80, 400, "|<T|he Cost of Waiting"},
-        {80, 170, 400, "|<S|Amount deferred annually.............................."},
-        {80, 201, 400, "|<S|Interest Rate Assumed...................................."},
-        {80, 232, 400, first},
-        {80, 279, 400, second},
-        {80, 342, 400, "|<S|Cost of waiting 1 year......................................"},
-        {270, 170, 150, qrv::txt_format("|>S|%$,ld", static_cast<long>(p.CowAmount))},
-        {270, 201, 150, qrv::txt_format("|>S|%4.1f%%", p.CowRateTenths * 0.1)},
-        {270, 248, 150, qrv::txt_format("|>S|%$,ld", static_cast<long>(p.CowCapitalNow))},
-        {270, 295, 150, qrv::txt_format("|>S|%$,ld", static_cast<long>(p.CowCapitalLater))},
-        {270, 342, 150, qrv::txt_format("|>S|%$,ld", static_cast<long>(p.CowCost))},
-    };
+// A page under a heading that begins with the drop capital `letter`: the capital comes before
+// the page's pictures, and the rest of the heading (in its slot's mark-up) stands beside it, at
+// 80, 80 in a box 400 wide, before the page's texts.
+PageSpec headed_page(const std::array<int, 3>& sizes, char letter, const char* heading,
+                     std::vector<PicturePlacement> pictures, std::vector<PageText> texts) {
+    PageSpec s;
+    s.sizes = sizes;
+    s.pictures.push_back(cap(letter));
+    s.pictures.insert(s.pictures.end(), pictures.begin(), pictures.end());
+    s.texts.push_back({80, 80, 400, heading});
+    s.texts.insert(s.texts.end(), texts.begin(), texts.end());
+    return s;
 }
 
 const char* const kBenefits =
@@ -191,183 +125,210 @@ std::optional<std::string> library_host_path() {
 
 // What the agent's client hopes for in retirement.
 PageSpec page_goals() {
-    PageSpec s;
-    s.pictures = {cap('W'), kRetire};
-    s.texts = {{80, 80, 400, "|<T|hat are your retirement goals?"},
-               {110, 150, 400, "|<T|...Travel?"},
-               {170, 200, 400, "|<T|...Sports?"},
-               {230, 250, 400, "|<T|...Leisure?"},
-               {55, 540, 400, "|<T|Reach your goals with a well defined plan!"}};
-    return s;
+    return headed_page(kEvenSizes, 'W', "|<T|hat are your retirement goals?", {kRetire},
+                       {{110, 150, 400, "|<T|...Travel?"},
+                        {170, 200, 400, "|<T|...Sports?"},
+                        {230, 250, 400, "|<T|...Leisure?"},
+                        {55, 540, 400, "|<T|Reach your goals with a well defined plan!"}});
 }
 
 // The income a retirement needs.
 PageSpec page_income_needed() {
-    PageSpec s;
-    s.sizes = {15, 15, 10};
-    s.pictures = {cap('M'), kStacks, kLongLine};
-    s.texts = {{80, 80, 400,
-                "|<T|any people believe they will need 70%-80% of their income before "
-                "retirement to enjoy an adequate retirement..."},
-               {15, 352, 150, "|>S|Income\nBefore\nRetirement"},
-               {315, 335, 150, "|<S|Needed for\nAdequate\nRetirement\nIncome"},
-               {0, 500, 480, "|=T|What makes up a retirement income?"}};
-    return s;
+    return headed_page(kSmallPrintSizes, 'M',
+                       "|<T|any people believe they will need 70%-80% of their income before "
+                       "retirement to enjoy an adequate retirement...",
+                       {kStacks, kLongLine},
+                       {{15, 352, 150, "|>S|Income\nBefore\nRetirement"},
+                        {315, 335, 150, "|<S|Needed for\nAdequate\nRetirement\nIncome"},
+                        {0, 500, 480, "|=T|What makes up a retirement income?"}});
 }
 
 // Where a retirement income comes from.
 PageSpec page_income_sources() {
-    PageSpec s;
-    s.sizes = {15, 15, 10};
-    s.pictures = {cap('A'), kPie};
-    s.texts = {{80, 80, 400, "|<T|typical retirement income depends on\nyour own efforts"},
-               {0, 470, 480, "|=T|Your efforts provide 60% of the source!"},
-               {0, 510, 480, "|=S|(Social Security Administration Statistics)"},
-               {132, 204, 100, "|=S|Social\nSecurity\n22%"},
-               {102, 276, 100, "|=S|Company\nPension\n18%"},
-               {264, 230, 100, "|=S|Personal\nSavings &\nInvestments\n34%"},
-               {204, 308, 100, "|=S|Part-time\nWork\n24%"},
-               {115, 382, 100, "|=S|Other Means\n2%"}};
-    return s;
+    return headed_page(kSmallPrintSizes, 'A',
+                       "|<T|typical retirement income depends on\nyour own efforts", {kPie},
+                       {{0, 470, 480, "|=T|Your efforts provide 60% of the source!"},
+                        {0, 510, 480, "|=S|(Social Security Administration Statistics)"},
+                        {132, 204, 100, "|=S|Social\nSecurity\n22%"},
+                        {102, 276, 100, "|=S|Company\nPension\n18%"},
+                        {264, 230, 100, "|=S|Personal\nSavings &\nInvestments\n34%"},
+                        {204, 308, 100, "|=S|Part-time\nWork\n24%"},
+                        {115, 382, 100, "|=S|Other Means\n2%"}});
 }
 
 // Earning and saving over a lifetime.
 PageSpec page_lifetime_earning() {
-    PageSpec s;
-    s.pictures = {cap('Y'), kYearn};
-    s.texts = {{80, 80, 400, "|<T|ou earn money throughout your\nlifetime..."},
-               {80, 140, 400,
-                "|<T|You learn in the early years...\nYou earn in the working "
-                "years...\n\nAre you saving for retirement?"},
-               {0, 440, 480, "|=T|Will you enjoy retirement?"}};
-    return s;
+    return headed_page(kEvenSizes, 'Y', "|<T|ou earn money throughout your\nlifetime...", {kYearn},
+                       {{80, 140, 400,
+                         "|<T|You learn in the early years...\nYou earn in the working "
+                         "years...\n\nAre you saving for retirement?"},
+                        {0, 440, 480, "|=T|Will you enjoy retirement?"}});
 }
 
 // What becomes of a hundred careers.
 PageSpec page_retirement_facts() {
-    PageSpec s;
-    s.sizes = {15, 10, 10};
-    s.pictures = {cap('P'), kGroup};
-    s.texts = {
-        {80, 80, 400, "|<T|eople work a lifetime but don't reach\ntheir goals..."},
-        {80, 210, 400, "|<T|25  die"},
-        {80, 234, 400, "|<T|20  earn incomes below poverty level"},
-        {80, 274, 400, "|<T|51  are dependent on gov't or others"},
-        {80, 314, 400, "|<T|  4  are financially independent"},
-        {80, 142, 400,
-         "|<S|According to a recent study by the Department of Health\nand Human Services, "
-         "for every 100 people starting careers,\nthe following situation exists at age 65:"},
-        {113, 254, 350, "|<S|(under $6,000 annually)"},
-        {113, 294, 350, "|<S|(median income of $12,000 annually)"},
-        {113, 334, 350, "|<S|(over $35,000 annually)"},
-        {0, 384, 480,
-         "|=S|U.S. Department of Health and Human Services\nSSA Publication #13-11871, June, "
-         "1990"}};
-    return s;
+    return headed_page(
+        {15, 10, 10}, 'P', "|<T|eople work a lifetime but don't reach\ntheir goals...", {kGroup},
+        {{80, 210, 400, "|<T|25  die"},
+         {80, 234, 400, "|<T|20  earn incomes below poverty level"},
+         {80, 274, 400, "|<T|51  are dependent on gov't or others"},
+         {80, 314, 400, "|<T|  4  are financially independent"},
+         {80, 142, 400,
+          "|<S|According to a recent study by the Department of Health\nand Human Services, "
+          "for every 100 people starting careers,\nthe following situation exists at age 65:"},
+         {113, 254, 350, "|<S|(under $6,000 annually)"},
+         {113, 294, 350, "|<S|(median income of $12,000 annually)"},
+         {113, 334, 350, "|<S|(over $35,000 annually)"},
+         {0, 384, 480,
+          "|=S|U.S. Department of Health and Human Services\nSSA Publication #13-11871, June, "
+          "1990"}});
+}
+
+// One simple difference between success and failure: spend first (page 7) or save first (8).
+PageSpec steps_page(bool save_first) {
+    return headed_page(
+        {20, 15, 15}, 'T', "|<X|here's one simple difference\nbetween success and failure...", {},
+        {{80, 380, 400,
+          save_first ? "|<X|Financially successful people usually\nsave first and "
+                       "spend the balance."
+                     : "|<X|Most people spend first and save\nwhat's left, if anything!"},
+         {120, 210, 400,
+          save_first ? "|<T|Step 1:  Save\nStep 2:  Spend" : "|<T|Step 1:  Spend\nStep 2:  Save"}});
+}
+
+PageSpec page_spend_first() {
+    return steps_page(false);
+}
+
+PageSpec page_save_first() {
+    return steps_page(true);
 }
 
 // The tax-advantaged program.
 PageSpec page_tax_program() {
-    PageSpec s;
-    s.pictures = {cap('T'), kCapitol};
-    s.texts = {{80, 80, 400,
-                "|<T|he government offers a special tax\nadvantaged retirement program "
-                "for\nselect employees. 403(b) Plans\ncan increase your retirement\nincome."}};
-    return s;
+    return headed_page(kEvenSizes, 'T',
+                       "|<T|he government offers a special tax\nadvantaged retirement program "
+                       "for\nselect employees. 403(b) Plans\ncan increase your retirement\nincome.",
+                       {kCapitol}, {});
 }
 
 // Who may join a 403(b) plan.
 PageSpec page_eligibility() {
-    PageSpec s;
-    s.pictures = {cap('W')};
-    bullets(s, {2630, 2980, 3330, 3680});
-    s.texts = {{80, 80, 400, "|<T|ho's eligible for a 403(b) Plan?\nEmployees of..."},
-               {80, 154, 400, "|<T|Public schools"},
-               {80, 189, 400, "|<T|State, county, and city hospitals"},
-               {80, 224, 400, "|<T|Tax exempt, non-profit organizations"},
-               {103, 259, 400, "|<T|Charitable organizations"},
-               {103, 294, 400, "|<T|Scientific organizations"},
-               {103, 329, 400, "|<T|Religious organizations"},
-               {103, 364, 400, "|<T|Educational institutions"}};
-    return s;
+    return headed_page(kEvenSizes, 'W', "|<T|ho's eligible for a 403(b) Plan?\nEmployees of...",
+                       bullets({2630, 2980, 3330, 3680}),
+                       {{80, 154, 400, "|<T|Public schools"},
+                        {80, 189, 400, "|<T|State, county, and city hospitals"},
+                        {80, 224, 400, "|<T|Tax exempt, non-profit organizations"},
+                        {103, 259, 400, "|<T|Charitable organizations"},
+                        {103, 294, 400, "|<T|Scientific organizations"},
+                        {103, 329, 400, "|<T|Religious organizations"},
+                        {103, 364, 400, "|<T|Educational institutions"}});
+}
+
+// Pages 11 and 12: two examples each of monthly figures with and without the plan.
+PageSpec savings_examples(bool second) {
+    constexpr int rows[] = {217, 248, 279, 310, 341, 388, 419};
+    std::vector<PicturePlacement> lines;
+    for (int row : rows) {
+        lines.push_back(lay_in_box(kLongLine, 300, (row - 13) * 10, 4800, (row - 13) * 10 + 50));
+    }
+    std::vector<PageText> texts = {{179, 140, 160, second ? "|=S|Example #3" : "|=S|Example #1"},
+                                   {339, 140, 160, second ? "|=S|Example #4" : "|=S|Example #2"}};
+    constexpr const char* labels[] = {"|<S|Monthly Gross Salary",
+                                      "|<S|403(b) Contribution",
+                                      "|<S|Adjusted Salary",
+                                      "|<S|Tax 28%",
+                                      "|<S|Savings with\nAfter Tax Dollars",
+                                      "|<S|Take Home Pay",
+                                      "|<S|Increase in\nTake Home Pay"};
+    for (int i = 0; i < 7; ++i) {
+        texts.push_back({30, rows[i], 200, labels[i]});
+    }
+    constexpr int columns[] = {160, 240, 320, 400};
+    constexpr const char* heads[] = {"|>S|Without\n403(b) Plan", "|>S|With\n403(b) Plan",
+                                     "|>S|Without\n403(b) Plan", "|>S|With\n403(b) Plan"};
+    static constexpr const char* first_values[4][7] = {
+        {"$2,000", "$0", "$2,000", "$560", "$100", "$1,340", "$0"},
+        {"$2,000", "$100", "$1,900", "$532", "$0", "$1,368", "$28"},
+        {"$2,000", "$0", "$2,000", "$560", "$250", "$1,190", "$0"},
+        {"$2,000", "$250", "$1,750", "$490", "$0", "$1,260", "$70"}};
+    static constexpr const char* second_values[4][7] = {
+        {"$3,500", "$0", "$3,500", "$980", "$300", "$2,220", "$0"},
+        {"$3,500", "$300", "$3,200", "$896", "$0", "$2,304", "$84"},
+        {"$3,500", "$0", "$3,500", "$980", "$500", "$2,020", "$0"},
+        {"$3,500", "$500", "$3,000", "$840", "$0", "$2,160", "$140"}};
+    for (int c = 0; c < 4; ++c) {
+        texts.push_back({columns[c], 170, 80, heads[c]});
+        for (int r = 0; r < 7; ++r) {
+            const char* v = second ? second_values[c][r] : first_values[c][r];
+            texts.push_back({columns[c], rows[r], 80, std::string("|>S|") + v});
+        }
+    }
+    texts.push_back({30, 500, 450,
+                     "|<S|The amounts shown are for illustrative purposes only; your tax "
+                     "results will vary depending upon your personal circumstances. See your "
+                     "tax advisor."});
+    return headed_page(kSmallPrintSizes, 'Y', "|<T|our savings with a 403(b) Plan:", lines, texts);
+}
+
+PageSpec page_savings_examples_1() {
+    return savings_examples(false);
+}
+
+PageSpec page_savings_examples_2() {
+    return savings_examples(true);
 }
 
 // The benefits to the client.
 PageSpec page_benefits() {
-    PageSpec s;
-    s.pictures = {cap('B')};
-    s.texts = {{80, 80, 400, "|<T|enefits to you:"}, {80, 130, 400, kBenefits}};
-    return s;
+    return headed_page(kEvenSizes, 'B', "|<T|enefits to you:", {}, {{80, 130, 400, kBenefits}});
 }
 
 // The cost of waiting, from the slide show's figures.
 PageSpec page_cost_of_waiting() {
-    PageSpec s;
-    cost_of_waiting(s);
-    return s;
+    const PlanFields& p = g_print_state.plan;
+    const std::string dots(45, '.');
+    const auto capital_at = [&](int start_age) {
+        return qrv::txt_format("%s%2d%s%2d%s", "|<S|Accumulated capital at age ", p.RetireAge,
+                               ",\nstarting at age ", start_age, dots.c_str());
+    };
+    const auto amount = [](std::int32_t value) {
+        return qrv::txt_format("|>S|%$,ld", static_cast<long>(value));
+    };
+    return headed_page(
+        kSmallPrintSizes, 'T', "|<T|he Cost of Waiting", {kMoney},
+        {{80, 170, 400, "|<S|Amount deferred annually.............................."},
+         {80, 201, 400, "|<S|Interest Rate Assumed...................................."},
+         {80, 232, 400, capital_at(p.CowStartAge)},
+         {80, 279, 400, capital_at(p.CowLaterStartAge)},
+         {80, 342, 400, "|<S|Cost of waiting 1 year......................................"},
+         {270, 170, 150, amount(p.CowAmount)},
+         {270, 201, 150, qrv::txt_format("|>S|%4.1f%%", p.CowRateTenths * 0.1)},
+         {270, 248, 150, amount(p.CowCapitalNow)},
+         {270, 295, 150, amount(p.CowCapitalLater)},
+         {270, 342, 150, amount(p.CowCost)}});
 }
 
 // The plan's features.
 PageSpec page_features() {
-    PageSpec s;
-    s.pictures = {cap('F')};
-    bullets(s, {1750, 2350, 2950, 3150});
-    s.texts = {{80, 80, 400, "|<T|eatures of 403(b) Plans:"},
-               {80, 150, 400, "|<T|Tax favored contributions"},
-               {80, 170, 400, "|<T|    Pre-tax contributions"},
-               {80, 210, 400, "|<T|Tax favored accumulations"},
-               {80, 230, 400, "|<T|    Deposits accumulate tax deferred"},
-               {80, 270, 400, "|<T|Tax favored lump sum distributions"},
-               {80, 290, 400, "|<T|    May qualify for IRA rollover"},
-               {80, 310, 400, "|<T|    May qualify for transfer to other"},
-               {80, 330, 400, "|<T|    403(b) Plan"}};
-    return s;
+    return headed_page(kEvenSizes, 'F',
+                       "|<T|eatures of 403(b) Plans:", bullets({1750, 2350, 2950, 3150}),
+                       {{80, 150, 400, "|<T|Tax favored contributions"},
+                        {80, 170, 400, "|<T|    Pre-tax contributions"},
+                        {80, 210, 400, "|<T|Tax favored accumulations"},
+                        {80, 230, 400, "|<T|    Deposits accumulate tax deferred"},
+                        {80, 270, 400, "|<T|Tax favored lump sum distributions"},
+                        {80, 290, 400, "|<T|    May qualify for IRA rollover"},
+                        {80, 310, 400, "|<T|    May qualify for transfer to other"},
+                        {80, 330, 400, "|<T|    403(b) Plan"}});
 }
 
 // The closing page.
 PageSpec page_closing() {
-    PageSpec s;
-    s.pictures = {moved(kLogo, 1400, 2400, 3400, 4400)};
-    s.texts = {{0, 180, 480, "|=T|403(b) Tax Sheltered Annuity Plans\nfrom"},
-               {0, 475, 480, "|=T|We can help you\nreach your retirement goals!"}};
-    return s;
-}
-
-// One simple difference between success and failure: spend first (page 7) or save first (8).
-PageSpec steps_page(int page) {
-    PageSpec s;
-    s.sizes = {20, 15, 15};
-    s.pictures = {cap('T')};
-    s.texts = {
-        {80, 80, 400, "|<X|here's one simple difference\nbetween success and failure..."},
-        {80, 380, 400,
-         page == 7 ? "|<X|Most people spend first and save\nwhat's left, if anything!"
-                   : "|<X|Financially successful people usually\nsave first and "
-                     "spend the balance."},
-        {120, 210, 400,
-         page == 7 ? "|<T|Step 1:  Spend\nStep 2:  Save" : "|<T|Step 1:  Save\nStep 2:  Spend"}};
-    return s;
-}
-
-PageSpec page_spend_first() {
-    return steps_page(7);
-}
-
-PageSpec page_save_first() {
-    return steps_page(8);
-}
-
-// Two examples of monthly figures with and without the plan.
-PageSpec page_savings_examples_1() {
-    PageSpec s;
-    savings_table(s, false);
-    return s;
-}
-
-PageSpec page_savings_examples_2() {
-    PageSpec s;
-    savings_table(s, true);
-    return s;
+    return {kEvenSizes,
+            {lay_in_box(kLogo, 1400, 2400, 3400, 4400)},
+            {{0, 180, 480, "|=T|403(b) Tax Sheltered Annuity Plans\nfrom"},
+             {0, 475, 480, "|=T|We can help you\nreach your retirement goals!"}}};
 }
 
 // The composers of pages 2 to 16, in print order.

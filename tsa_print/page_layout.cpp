@@ -401,6 +401,14 @@ int lay_load_picture(const qrv::gfx::Library& lib, const char* member,
     return 0;
 }
 
+PicturePlacement lay_in_box(PicturePlacement p, int x1, int y1, int x2, int y2) {
+    p.x1 = static_cast<std::int16_t>(x1);
+    p.y1 = static_cast<std::int16_t>(y1);
+    p.x2 = static_cast<std::int16_t>(x2);
+    p.y2 = static_cast<std::int16_t>(y2);
+    return p;
+}
+
 int lay_caption_x(const PicturePlacement& p, int xo_dp, int shift_pt, int& width_pt) {
     const int mid = ((p.x2 - p.x1) / 2 + xo_dp + p.x1) / 10 + shift_pt;
     const bool wide = std::any_of(
@@ -454,10 +462,7 @@ int lay_place_pictures(std::vector<PicturePlacement>& placements, int length_pt)
         int x2 = p.x2;
         int y2 = p.y2;
         rast_fit_aspect(pic.width(), pic.height(), x1, y1, x2, y2);
-        p.x1 = static_cast<std::int16_t>(x1);
-        p.y1 = static_cast<std::int16_t>(y1);
-        p.x2 = static_cast<std::int16_t>(x2);
-        p.y2 = static_cast<std::int16_t>(y2);
+        p = lay_in_box(p, x1, y1, x2, y2);
         const bool dither = p.fill_mode == 3;
         int rc = g_rast().add_palette(&RAST_PALETTE_TABLE);
         if (rc == 0 && p.colour_mask != 0) {

@@ -50,6 +50,8 @@ struct PicturePlacement {
     std::int16_t map_flag = 0;
     ColourMap map{};
 };
+// `p` with its box (x1, y1)-(x2, y2), decipoints.
+PicturePlacement lay_in_box(PicturePlacement p, int x1, int y1, int x2, int y2);
 
 // The layer's state for one page (and the job's library).
 struct LayoutState {

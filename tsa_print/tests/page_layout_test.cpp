@@ -90,14 +90,8 @@ struct PlacementFixture : ::testing::Test {
 };
 
 PicturePlacement place(const char* member, int x1, int y1, int x2, int y2, int mode) {
-    PicturePlacement p;
-    p.member = member;
-    p.x1 = static_cast<std::int16_t>(x1);
-    p.y1 = static_cast<std::int16_t>(y1);
-    p.x2 = static_cast<std::int16_t>(x2);
-    p.y2 = static_cast<std::int16_t>(y2);
-    p.fill_mode = static_cast<std::int16_t>(mode);
-    return p;
+    return lay_in_box({.member = member, .fill_mode = static_cast<std::int16_t>(mode)}, x1, y1, x2,
+                      y2);
 }
 
 TEST_F(PlacementFixture, DitheredPictureOnABlackAndWhitePrinter) {
