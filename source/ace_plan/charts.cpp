@@ -9,7 +9,7 @@
 #include "lib/output/output.h"
 #include "lib/printer/printer_gate.h"
 #include "lib/text/txt_format.h"
-#include "source/ace_plan/concept_pages.h"
+#include "source/ace_plan/ledger_pages.h"
 #include "source/ace_plan/plan_case.h"
 #include "source/ace_plan/plan_defaults.h"
 #include "source/ace_plan/plan_ledger.h"
@@ -648,26 +648,11 @@ constexpr std::array<std::uint8_t, 8> kHatch = {0x55, 0x22, 0x55, 0x88, 0x55, 0x
 constexpr std::array<std::uint8_t, 8> kSparse = {0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00};
 
 void graph_pre_retirement_header() {
-    out_newlines(1);
-    prn_bold_on();
-    out_println("%=80s", "Assured Career Earnings");
-    out_println("%=80s", "Pre-Retirement Benefits");
-    prn_bold_off();
-    out_newlines(2);
-    page_case_summary();
-    out_newlines(1);
+    led_pre_retirement_title(1);
 }
 
 void graph_retirement_header() {
-    out_newlines(1);
-    prn_bold_on();
-    out_println("%=80s", "Assured Career Earnings");
-    out_println("%=80s", "Retirement Benefits");
-    prn_bold_off();
-    out_newlines(2);
-    page_case_header(1);
-    page_benefit_block();
-    out_newlines(1);
+    led_retirement_title(1);
 }
 
 } // namespace

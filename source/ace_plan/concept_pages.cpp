@@ -31,18 +31,6 @@ void items_at(int indent, std::initializer_list<const char*> lines, int last) {
     rpt_items(items.data());
 }
 
-// A text of the case printed as a format: '%' doubled so that it prints as it stands.
-std::string as_format(std::string_view text) {
-    std::string out;
-    for (const char ch : text) {
-        out += ch;
-        if (ch == '%') {
-            out += '%';
-        }
-    }
-    return out;
-}
-
 void bold_at(int column, const std::string& text, int new_lines) {
     page_bold_text_at(column, text.c_str(), new_lines);
 }
@@ -650,7 +638,7 @@ void page_benefit_block() {
             txt_format("$%ld Maximum Daily Benefit", g_case.ltc.Block.DailyBenefit),
             ltc_maximum_text(), ltc_premium_text()};
         for (const std::string& l : lines) {
-            bold_at(20, as_format(l), 1);
+            bold_at(20, rpt_as_format(l), 1);
         }
     } else {
         const DisabilityBlock d = g_case.disability.block();
@@ -660,7 +648,7 @@ void page_benefit_block() {
             txt_format("Potential Total Benefit $%,ld ", potential_total_benefit()),
             txt_format("Wait: %d Days  Benefits to Age %d", d.WaitingDays, d.BenefitToAge)};
         for (const std::string& l : lines) {
-            bold_at(20, as_format(l), 1);
+            bold_at(20, rpt_as_format(l), 1);
         }
     }
     prn_bold_off();

@@ -14,18 +14,6 @@ using namespace qrv;
 
 namespace {
 
-// The case's texts go into formats with their '%' doubled.
-std::string as_format(std::string_view text) {
-    std::string out;
-    for (const char ch : text) {
-        out += ch;
-        if (ch == '%') {
-            out += '%';
-        }
-    }
-    return out;
-}
-
 // The quotation under the cover picture.
 const ReportItem kQuotation[] = {
     {21, "\"The best reward for a key person is a plan", 1},
@@ -67,7 +55,7 @@ std::string page_cover_line_text(std::string_view line, std::string_view date) {
 void page_plan_title() {
     prn_bold_on();
     if (g_case.CustomTitle != 0) {
-        page_bold_text_at(-1, as_format(g_case.Title.view()).c_str(), 2);
+        page_bold_text_at(-1, rpt_as_format(g_case.Title.view()).c_str(), 2);
     } else {
         page_bold_text_at(-1, "The ACE Plan", 1);
         page_bold_text_at(-1, "Assured Career Earnings", 1);
@@ -79,7 +67,7 @@ void page_cover_title() {
     page_plan_title();
     prn_bold_on();
     if (!g_case.ExecutiveName.empty()) {
-        const std::string text = "for " + as_format(g_case.ExecutiveName.view());
+        const std::string text = "for " + rpt_as_format(g_case.ExecutiveName.view());
         page_bold_text_at(-1, text.c_str(), 1);
     }
     prn_bold_off();
@@ -90,7 +78,7 @@ void page_cover_benefits() {
     out_newlines(4);
     prn_bold_on();
     if (!g_case.ExecutiveName.empty()) {
-        const std::string text = "for " + as_format(g_case.ExecutiveName.view());
+        const std::string text = "for " + rpt_as_format(g_case.ExecutiveName.view());
         rpt_title(-1, text.c_str(), 1);
     }
     out_newlines(8);

@@ -56,9 +56,15 @@ std::int16_t page_col_ltc_only() {
     return g_case.IncludeLtc != 0 && g_case.IncludeDisability == 0 ? 1 : 0;
 }
 
+// The columns both ledgers share.
+constexpr ColumnDesc kYearColumn = {{"", "", "", "Yr", "--"}, col_always, led_col_year, 2, 0};
+constexpr ColumnDesc kAgeColumn = {{"", "", "", "Age", "---"}, col_always, led_col_age, 3, 0};
+constexpr ColumnDesc kNetCashValueColumn = {
+    {"", "", "Net Cash", "Value", "--------"}, col_always, led_col_net_cash_value, 8, 0};
+
 ColumnDesc g_pre[kPreRetirementColumns] = {
-    {{"", "", "", "Yr", "--"}, col_always, led_col_year, 2, 0},
-    {{"", "", "", "Age", "---"}, col_always, led_col_age, 3, 0},
+    kYearColumn,
+    kAgeColumn,
     {{"", "", "Annual", "Bonus", "------"}, col_always, led_col_bonus, 6, 0},
     {{"", "Disability", "Income", "Premium", "-------"},
      page_col_disability,
@@ -77,13 +83,13 @@ ColumnDesc g_pre[kPreRetirementColumns] = {
      0},
     {{"", "", "Executive", "Tax Due", "---------"}, col_always, led_col_exec_tax, 9, 0},
     {{"", "Executive", "After-Tax", "Cost", "---------"}, col_always, led_col_exec_cost, 9, 0},
-    {{"", "", "Net Cash", "Value", "--------"}, col_always, led_col_net_cash_value, 8, 0},
+    kNetCashValueColumn,
     {{"", "", "Survivor's", "Benefit", "----------"}, col_always, led_col_survivor, 10, 0},
 };
 
 ColumnDesc g_ret[kRetirementColumns] = {
-    {{"", "", "", "Yr", "--"}, col_always, led_col_year, 2, 0},
-    {{"", "", "", "Age", "---"}, col_always, led_col_age, 3, 0},
+    kYearColumn,
+    kAgeColumn,
     {{"", "Cumul.", "A/T Exec.", "Cost", "---------"}, col_always, led_col_cum_exec_cost, 9, 0},
     {{"", "Annual", "Retirement", "Benefit", "----------"},
      page_col_disability,
@@ -96,9 +102,20 @@ ColumnDesc g_ret[kRetirementColumns] = {
      led_col_cum_after_tax_benefit,
      9,
      0},
-    {{"", "", "Net Cash", "Value", "--------"}, col_always, led_col_net_cash_value, 8, 0},
+    kNetCashValueColumn,
     {{"", "", "Survivor's", "Benefit", "---------"}, col_always, led_col_survivor, 9, 0},
 };
+
+// The page title: "Assured Career Earnings" and the subtitle, bold and centred, after
+// `lines_before` empty lines.
+void title_lines(int lines_before, const char* subtitle) {
+    out_newlines(lines_before);
+    prn_bold_on();
+    out_println("%=80s", "Assured Career Earnings");
+    out_println("%=80s", subtitle);
+    prn_bold_off();
+    out_newlines(2);
+}
 
 void print_row(int row) {
     std::string text;
@@ -147,15 +164,21 @@ ColumnDesc* led_retirement_table() {
     return g_ret;
 }
 
-void led_pre_retirement_header() {
-    out_newlines(5);
-    prn_bold_on();
-    out_println("%=80s", "Assured Career Earnings");
-    out_println("%=80s", "Pre-Retirement Benefits");
-    prn_bold_off();
-    out_newlines(2);
+void led_pre_retirement_title(int lines_before) {
+    title_lines(lines_before, "Pre-Retirement Benefits");
     page_case_summary();
     out_newlines(1);
+}
+
+void led_retirement_title(int lines_before) {
+    title_lines(lines_before, "Retirement Benefits");
+    page_case_header(1);
+    page_benefit_block();
+    out_newlines(1);
+}
+
+void led_pre_retirement_header() {
+    led_pre_retirement_title(5);
     led_print_headings(g_pre, kPreRetirementColumns, 1);
 }
 
@@ -173,15 +196,7 @@ void page_pre_retirement_ledger() {
 }
 
 void led_retirement_header() {
-    out_newlines(5);
-    prn_bold_on();
-    out_println("%=80s", "Assured Career Earnings");
-    out_println("%=80s", "Retirement Benefits");
-    prn_bold_off();
-    out_newlines(2);
-    page_case_header(1);
-    page_benefit_block();
-    out_newlines(1);
+    led_retirement_title(5);
     prn_set_pitch(0);
     led_print_headings(g_ret, kRetirementColumns, 0);
 }

@@ -174,35 +174,38 @@ void page_target_notice() {
     }
 }
 
-void page_text_at(int column, const char* text, int new_lines) {
+namespace {
+
+// The text (a format) at `column`, column -1 centring it on 80 columns, in bold when asked.
+void text_at(int column, const char* text, int new_lines, bool bold) {
     if (column == -1) {
-        // The width of what the text prints (it is a format).
+        // The width of what the text prints.
         std::string shown;
         txt_sprintf(shown, text);
         out_spaces((80 - static_cast<int>(shown.size())) / 2);
     } else if (column > 0) {
         out_spaces(column);
     }
+    if (bold) {
+        prn_bold_on();
+    }
     out_printf(text);
+    if (bold) {
+        prn_bold_off();
+    }
     if (new_lines > 0) {
         out_newlines(new_lines);
     }
 }
 
+} // namespace
+
+void page_text_at(int column, const char* text, int new_lines) {
+    text_at(column, text, new_lines, false);
+}
+
 void page_bold_text_at(int column, const char* text, int new_lines) {
-    if (column == -1) {
-        std::string shown;
-        txt_sprintf(shown, text);
-        out_spaces((80 - static_cast<int>(shown.size())) / 2);
-    } else if (column > 0) {
-        out_spaces(column);
-    }
-    prn_bold_on();
-    out_printf(text);
-    prn_bold_off();
-    if (new_lines > 0) {
-        out_newlines(new_lines);
-    }
+    text_at(column, text, new_lines, true);
 }
 
 void rpt_title(int column, const char* text, int new_lines) {
@@ -307,6 +310,17 @@ void rpt_rule_segments2(const RuleSegment* segments) {
 std::string rpt_text(const char* format, long value) {
     std::string out;
     txt_sprintf(out, format, value);
+    return out;
+}
+
+std::string rpt_as_format(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        out += ch;
+        if (ch == '%') {
+            out += '%';
+        }
+    }
     return out;
 }
 

@@ -62,5 +62,7 @@ void rpt_rule_segments2(const RuleSegment* segments);
 
 // A formatted text (the suite's formatter) as a string, for texts built before printing.
 std::string rpt_text(const char* format, long value);
+// A text of the case as a format that prints it as it stands: every '%' doubled.
+std::string rpt_as_format(std::string_view text);
 
 } // namespace qrv::ace

@@ -20,6 +20,36 @@ void page_end() {
     page_break(0, 0, nullptr);
 }
 
+// The pages before the ledgers, in print order. A page prints when its box is ticked; the sheet
+// ends after it when any box of `ends` is ticked (the two tax-benefit pages share one sheet).
+struct ConceptPage {
+    std::uint32_t bit;
+    void (*print)();
+    std::uint32_t ends;
+};
+constexpr ConceptPage kConceptPages[] = {
+    {PAGE_DILEMMA, page_business_owner, PAGE_DILEMMA},
+    {PAGE_TAX_DEPOSITS, page_tax_deposits, PAGE_TAX_DEPOSITS},
+    {PAGE_TAX_ACCUMULATIONS, page_tax_accumulations, 0},
+    {PAGE_TAX_BENEFITS, page_tax_benefits, PAGE_TAX_ACCUMULATIONS | PAGE_TAX_BENEFITS},
+    {PAGE_RETIREMENT_CHOICES, page_retirement_choices, PAGE_RETIREMENT_CHOICES},
+    {PAGE_SCENARIOS, page_benefit_scenarios, PAGE_SCENARIOS},
+    {PAGE_HOW_IT_WORKS, page_benefit_summary, PAGE_HOW_IT_WORKS},
+};
+
+// Each ledger (it ends its own sheets) and the graph of the same years after it.
+struct LedgerPages {
+    std::uint32_t ledger_bit;
+    void (*ledger)();
+    std::uint32_t graph_bit;
+    void (*graph)();
+};
+constexpr LedgerPages kLedgerPages[] = {
+    {PAGE_PRE_RETIREMENT_LEDGER, page_pre_retirement_ledger, PAGE_PRE_RETIREMENT_GRAPH,
+     page_pre_retirement_graph},
+    {PAGE_RETIREMENT_LEDGER, page_retirement_ledger, PAGE_RETIREMENT_GRAPH, page_retirement_graph},
+};
+
 } // namespace
 
 void rpt_print_pages() {
@@ -37,55 +67,28 @@ void rpt_print_pages() {
     }
     g_out_page = 1;
     g_out_line = 1;
-    if (p & PAGE_DILEMMA) {
-        page_business_owner();
-        page_end();
-    }
-    if (p & PAGE_TAX_DEPOSITS) {
-        page_tax_deposits();
-        page_end();
-    }
-    if (p & PAGE_TAX_ACCUMULATIONS) {
-        page_tax_accumulations();
-    }
-    if (p & PAGE_TAX_BENEFITS) {
-        page_tax_benefits();
-    }
-    if (p & (PAGE_TAX_ACCUMULATIONS | PAGE_TAX_BENEFITS)) {
-        page_end();
-    }
-    if (p & PAGE_RETIREMENT_CHOICES) {
-        page_retirement_choices();
-        page_end();
-    }
-    if (p & PAGE_SCENARIOS) {
-        page_benefit_scenarios();
-        page_end();
-    }
-    if (p & PAGE_HOW_IT_WORKS) {
-        page_benefit_summary();
-        page_end();
+    for (const ConceptPage& page : kConceptPages) {
+        if (p & page.bit) {
+            page.print();
+        }
+        if (p & page.ends) {
+            page_end();
+        }
     }
     const std::uint32_t ledger_pages = PAGE_PRE_RETIREMENT_LEDGER | PAGE_PRE_RETIREMENT_GRAPH |
                                        PAGE_RETIREMENT_LEDGER | PAGE_RETIREMENT_GRAPH;
     if (p & ledger_pages) {
         plan_build_ledger();
         g_ledger_page = 1;
-        if (p & PAGE_PRE_RETIREMENT_LEDGER) {
-            page_pre_retirement_ledger();
-            g_no_header = 0;
-        }
-        if ((p & PAGE_PRE_RETIREMENT_GRAPH) && graphs) {
-            page_pre_retirement_graph();
-            page_end();
-        }
-        if (p & PAGE_RETIREMENT_LEDGER) {
-            page_retirement_ledger();
-            g_no_header = 0;
-        }
-        if ((p & PAGE_RETIREMENT_GRAPH) && graphs) {
-            page_retirement_graph();
-            page_end();
+        for (const LedgerPages& pages : kLedgerPages) {
+            if (p & pages.ledger_bit) {
+                pages.ledger();
+                g_no_header = 0;
+            }
+            if ((p & pages.graph_bit) && graphs) {
+                pages.graph();
+                page_end();
+            }
         }
         out_newlines(6);
         page_notes_with_footnotes(page_notes, nullptr, nullptr);
