@@ -4,7 +4,7 @@
 //
 //     build/tsa_print/tsaxprnt_benchmark [--benchmark_filter=PSCOLOR]
 //
-// (the suite directory is build/suite, or QRV_SUITE_DIR). Counters: the job's bytes and the
+// (the suite directory is the build's own, or QRV_SUITE_DIR). Counters: the job's bytes and the
 // font files opened.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "lib/bios/heap_budget.h"
 #include "lib/config/client_config.h"
@@ -22,6 +21,8 @@
 #include "lib/printer/printer_gate.h"
 #include "lib/startup/startup.h"
 #include "platform/printers/engine.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/suite_dir.h"
 #include "tsa_print/page_job.h"
 #include "tsa_print/print_state.h"
 
@@ -30,19 +31,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& suite_dir() {
-    static const fs::path dir = [] {
-        const char* env = std::getenv("QRV_SUITE_DIR");
-        return fs::absolute(env != nullptr ? fs::path(env) : fs::path("build/suite"));
-    }();
+    static const fs::path dir = fs::absolute(qrv::test_support::suite_dir());
     return dir;
 }
 
 // The suite is drive C: and the current directory; the job's file goes to D:.
 const fs::path& job_dir() {
+    static const qrv::test_support::ScratchDir s_scratch("tsaxprnt_bench");
     static const fs::path dir = [] {
-        const fs::path d =
-            fs::temp_directory_path() / ("tsaxprnt_bench_" + std::to_string(::getpid()));
-        fs::create_directories(d);
+        const fs::path& d = s_scratch.path();
         ::setenv("QRVDRIVES", ("C=" + suite_dir().string() + ";D=" + d.string()).c_str(), 1);
         ::setenv("QRV_DISPLAY", "headless", 1);
         fs::current_path(suite_dir());

@@ -11,13 +11,13 @@
 #include "source/handoff/newest_loaders.h"
 #include "source/illustration/load_by_extension.h"
 #include "source/ledger/policy_ledger.h"
+#include "tests/support/suite_run.h"
 
 namespace qrv {
 namespace {
 
 std::string demo_dir() {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
-    return std::string(suite != nullptr ? suite : "build/suite") + "/DEMO/";
+    return test_support::suite_file("DEMO").string() + "/";
 }
 
 TEST(DemoCase, FourDistinctIllustrationsOfOneInsured) {

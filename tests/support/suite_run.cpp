@@ -1,17 +1,21 @@
 #include "tests/support/suite_run.h"
 
-#include <cstdlib>
-
 namespace qrv::test_support {
 
 namespace fs = std::filesystem;
 
-fs::path suite_dir() {
-    const char* env = std::getenv("QRV_SUITE_DIR");
-    if (env != nullptr && *env != '\0') {
-        return env;
+fs::path suite_file(const fs::path& rel) {
+    if (!find_suite_file(rel)) {
+        ADD_FAILURE() << missing_from_suite(rel);
     }
-    return QRV_BUILT_SUITE_DIR;
+    return suite_dir() / rel;
+}
+
+::testing::AssertionResult in_suite(const fs::path& rel) {
+    if (!find_suite_file(rel)) {
+        return ::testing::AssertionFailure() << missing_from_suite(rel);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<std::string> words(std::string_view line) {
@@ -69,9 +73,8 @@ SuiteRun::SuiteRun(std::string_view prefix) : scratch_(prefix) {
     const fs::path target = to.empty() ? drive() : to;
     fs::create_directories(target);
     for (const std::string& name : names) {
-        if (!fs::exists(suite / name)) {
-            return ::testing::AssertionFailure()
-                   << (suite / name) << " is missing from the suite directory";
+        if (!find_suite_file(name)) {
+            return ::testing::AssertionFailure() << missing_from_suite(name);
         }
         fs::copy(suite / name, target / name,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -19,12 +19,16 @@
 
 #include "tests/support/process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/suite_dir.h"
 
 namespace qrv::test_support {
 
-// The built suite directory: QRV_SUITE_DIR when set and not empty, else the one of the build the
-// tests belong to.
-std::filesystem::path suite_dir();
+// A file of the suite directory by its path relative to it. When it is missing the running test
+// fails naming it (and goes on: whatever it then reads from the path fails too).
+std::filesystem::path suite_file(const std::filesystem::path& rel);
+// Fails naming the file when the suite directory does not hold it:
+// ASSERT_TRUE(in_suite("1.GPH")).
+::testing::AssertionResult in_suite(const std::filesystem::path& rel);
 
 // Splits a command line at spaces (no quoting): {"P", "C:\\DEMO\\DEMO.ILX", "none"}.
 std::vector<std::string> words(std::string_view line);

@@ -1,5 +1,6 @@
 // The harness starts programs exactly as asked (no shell between), keeps what they write, stops
 // the ones that hang, and fails a test when the suite it needs is not there.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -160,11 +161,34 @@ TEST(SuiteRunTest, AMissingSuiteFailsTheTestInsteadOfSkippingIt) {
     ::unsetenv("QRV_SUITE_DIR");
     EXPECT_FALSE(copied);
     EXPECT_FALSE(file);
+    // A file the test asks for by name: the failure names it.
+    ::setenv("QRV_SUITE_DIR", "/nonexistent/suite", 1);
+    EXPECT_FALSE(find_suite_file("SMALL.GFT"));
+    EXPECT_FALSE(in_suite("SMALL.GFT"));
+    EXPECT_NONFATAL_FAILURE(suite_file("SMALL.GFT"),
+                            "/nonexistent/suite/SMALL.GFT is missing from the suite directory");
+    ::unsetenv("QRV_SUITE_DIR");
     // Unset or empty, the variable falls back to the build's own suite directory.
     ::setenv("QRV_SUITE_DIR", "", 1);
     EXPECT_FALSE(suite_dir().empty());
     EXPECT_EQ(suite_dir().filename(), "suite");
     ::unsetenv("QRV_SUITE_DIR");
+}
+
+TEST(SuiteRunTest, SuiteFilesAreTakenFromTheDirectoryTheVariableNames) {
+    const ScratchDir suite("support_suite");
+    write_file(suite / "DEMO/DEMO.ILX", "case");
+    ::setenv("QRV_SUITE_DIR", suite.path().c_str(), 1);
+    const std::optional<fs::path> found = find_suite_file("DEMO/DEMO.ILX");
+    const bool folder = static_cast<bool>(in_suite("DEMO"));
+    const bool missing = static_cast<bool>(in_suite("DEMO/DEMO.ASD"));
+    const fs::path file = suite_file("DEMO/DEMO.ILX");
+    ::unsetenv("QRV_SUITE_DIR");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, suite / "DEMO/DEMO.ILX");
+    EXPECT_EQ(read_file(file), "case");
+    EXPECT_TRUE(folder);
+    EXPECT_FALSE(missing);
 }
 
 TEST(SuiteRunTest, RunsFromTheDriveWithTheHeadlessSettingsAndTheKeyScript) {

@@ -63,7 +63,7 @@ TEST_F(BookletPrint, EachPageIsOneSheetWithItsFooterAtTheFoot) {
     const auto footers = std::count_if(pages.begin(), pages.end(), ends_in_footer);
     ASSERT_GE(footers, 1) << "numbered pages end in their page number";
 
-    const auto image = test::suite_file("PSCOLOR.QRD");
+    const auto image = test::suite_bytes("PSCOLOR.QRD");
     ASSERT_FALSE(image.empty()) << "the PostScript driver was not generated";
     test::MemorySource source(test::data_file(&image));
     ASSERT_EQ(prn_load_driver(source), PRN_LOAD_OK);

@@ -11,6 +11,7 @@
 #include "lib/printer/printer_gate.h"
 #include "platform/gfx/gif.h"
 #include "platform/gfx/library.h"
+#include "tests/support/suite_run.h"
 #include "tsa_print/page_job.h"
 #include "tsa_print/page_layout.h"
 #include "tsa_print/print_state.h"
@@ -20,9 +21,7 @@ namespace {
 
 // The suite directory is drive C: (fonts are searched from the current directory, C:\).
 const bool kDrives = [] {
-    if (const char* suite = std::getenv("QRV_SUITE_DIR")) {
-        ::setenv("QRVDRIVES", (std::string("C=") + suite).c_str(), 1);
-    }
+    ::setenv("QRVDRIVES", ("C=" + qrv::test_support::suite_dir().string()).c_str(), 1);
     return true;
 }();
 
@@ -138,9 +137,7 @@ TEST_F(PlacementFixture, PageOffsetForNarrowPrinters) {
 }
 
 TEST_F(PlacementFixture, SlotsOfOneSizeShareOneFont) {
-    if (std::getenv("QRV_SUITE_DIR") == nullptr) {
-        FAIL() << "no suite directory with fonts: build the suite";
-    }
+    ASSERT_TRUE(qrv::test_support::in_suite("SWISNV16.GFT"));
     printer(false, 480); // 72 dots per inch down
     lay_load_fonts({0, 0, 0}, {15, 15, 10});
     const auto& slots = g_layout().slots;

@@ -20,6 +20,7 @@
 #include "lib/printer/printer_gate.h"
 #include "platform/printers/engine.h"
 #include "platform/printers/tests/page_pictures.h"
+#include "tests/support/suite_run.h"
 #include "tsa_print/page_job.h"
 #include "tsa_print/page_layout.h"
 #include "tsa_print/rasteriser.h"
@@ -29,10 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path suite_dir() {
-    const char* dir = std::getenv("QRV_SUITE_DIR");
-    return dir != nullptr ? fs::path(dir) : fs::path("suite");
-}
+using qrv::test_support::suite_file;
 
 std::vector<std::uint8_t> file_bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -291,13 +289,13 @@ public:
     void SetUp() override {
         qrv::heap_set_budget(-1);
         qrv::g_printer_gate_state.reset();
-        ASSERT_EQ(library_.open((suite_dir() / "TSAXPRNT.GXL").string()), qrv::gfx::ok);
+        ASSERT_EQ(library_.open(suite_file("TSAXPRNT.GXL").string()), qrv::gfx::ok);
     }
     void TearDown() override { qrv::g_printer_gate_state.reset(); }
 
     // The driver's engine made current; false when its image cannot be read.
     bool install(const char* file) {
-        const auto image = qrv::parse_driver_image(file_bytes(suite_dir() / file));
+        const auto image = qrv::parse_driver_image(file_bytes(suite_file(file)));
         if (!image) {
             return false;
         }

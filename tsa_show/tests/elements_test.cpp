@@ -64,7 +64,7 @@ TEST_F(Screen, EraseBoxWithoutBackdropFillsWithColourOne) {
 }
 
 TEST_F(Screen, ShadowFallsTwoPixelsLeftAndBelowDuringTheShow) {
-    ASSERT_EQ(g_fontSmall.m_font.load(suite_dir() + "/SMALL.GFT"), 0);
+    ASSERT_EQ(g_fontSmall.m_font.load(suite_file("SMALL.GFT").string()), 0);
     g_fontSmall.m_loaded = 1;
     g_fontSmall.Select();
     k.text().halign = gfx::align_left;
@@ -150,7 +150,7 @@ struct CountingPresenter : gfx::Presenter {
 struct LibraryScreen : ShowMachine, ::testing::Test {
     CountingPresenter counter;
     LibraryScreen() {
-        std::string dos = "D:" + suite_dir() + "/";
+        std::string dos = "D:" + suite_dir().string() + "/";
         for (char& c : dos) {
             c = c == '/' ? '\\' : c;
         }

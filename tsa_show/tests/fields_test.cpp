@@ -12,7 +12,7 @@ using namespace kdwtsa::testing;
 
 void load_medium_font() {
     if (!g_fontMedium.m_loaded) {
-        ASSERT_EQ(g_fontMedium.m_font.load(suite_dir() + "/SWISNV16.GFT"), 0);
+        ASSERT_EQ(g_fontMedium.m_font.load(suite_file("SWISNV16.GFT").string()), 0);
         g_fontMedium.m_loaded = 1;
     }
 }

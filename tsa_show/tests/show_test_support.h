@@ -5,11 +5,10 @@
 #include "lib/bios/bios_port.h"
 #include "lib/bios/testing.h"
 #include "platform/gfx/kit.h"
+#include "tests/support/suite_run.h"
 #include "tsa_show/show_objects.h"
 #include "tsa_show/text_styles.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,11 +46,8 @@ struct ShowMachine {
     void text(const std::string& s) { port.type(s); }
 };
 
-// The suite directory, where the generated fonts are (QRV_SUITE_DIR, else build/suite from the
-// source root, as the other tests take it).
-inline std::string suite_dir() {
-    const char* d = std::getenv("QRV_SUITE_DIR");
-    return d != nullptr ? d : std::filesystem::absolute("build/suite").string();
-}
+// The suite directory holds the generated fonts and picture libraries.
+using qrv::test_support::suite_dir;
+using qrv::test_support::suite_file;
 
 } // namespace qrv::kdwtsa::testing

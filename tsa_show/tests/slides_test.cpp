@@ -18,7 +18,7 @@ struct BuiltShow : ShowMachine, ::testing::Test {
         }
         BuildSlides();
         if (!g_fontMedium.m_loaded) {
-            EXPECT_EQ(g_fontMedium.m_font.load(suite_dir() + "/SWISNV16.GFT"), 0);
+            EXPECT_EQ(g_fontMedium.m_font.load(suite_file("SWISNV16.GFT").string()), 0);
             g_fontMedium.m_loaded = 1;
         }
         BackdropPointer = nullptr;

@@ -12,6 +12,7 @@
 #include "lib/help/help_files.h"
 #include "lib/help/help_topics.h"
 #include "source/ace_plan/ace_help_topics.h"
+#include "tests/support/suite_run.h"
 #include "tsa_calc/tsax_help_topics.h"
 #include "tsa_print/tsaxprnt_help_topics.h"
 
@@ -32,8 +33,7 @@ const std::vector<FormTopic> kFormTopics =
     gather(ace::kFormHelpTopics, tsaxprnt::kFormHelpTopics, tsax::kFormHelpTopics);
 
 std::string suite_path(std::string_view file) {
-    const char* dir = std::getenv("QRV_SUITE_DIR");
-    return std::string(dir == nullptr ? "." : dir) + "/" + std::string(file);
+    return test_support::suite_file(file).string();
 }
 
 std::unique_ptr<HelpTopic> load(std::string_view file, std::string_view name) {

@@ -205,11 +205,9 @@ TEST_F(InstallTest, AnInterruptedInstallationKeepsTheFileSound) {
 }
 
 TEST_F(InstallTest, EveryGeneratedDriverInstallsAndLoads) {
-    const char* dir = std::getenv("QRV_SUITE_DIR");
-    ASSERT_NE(dir, nullptr);
     for (const char* name :
          {"TEXT.QRD", "EPSON9.QRD", "EPSON24.QRD", "HPPCL5.QRD", "PSCOLOR.QRD"}) {
-        const Bytes bytes = read_host_file(std::string(dir) + "/" + name);
+        const Bytes bytes = suite_bytes(name);
         ASSERT_FALSE(bytes.empty()) << name;
         write_host_file(box.dir + "/" + name, bytes);
         ASSERT_EQ(prn_install_driver(std::string("C:\\") + name), PRN_INSTALL_OK) << name;

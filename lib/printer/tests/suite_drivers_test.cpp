@@ -142,7 +142,7 @@ void test_report() {
 
 TEST(SuiteDrivers, EachLoadsWithNumbersTheReportsCanUse) {
     for (const Expected& e : kDrivers) {
-        const auto image = suite_file(e.file);
+        const auto image = suite_bytes(e.file);
         ASSERT_FALSE(image.empty()) << e.file << " was not generated";
         const auto parsed = parse_driver_image(image);
         ASSERT_TRUE(parsed.has_value()) << e.file;
@@ -174,7 +174,7 @@ TEST(SuiteDrivers, EachLoadsWithNumbersTheReportsCanUse) {
 
 TEST(SuiteDrivers, TheSameReportPrintsTheSamePagesOnEach) {
     for (const Expected& e : kDrivers) {
-        const auto image = suite_file(e.file);
+        const auto image = suite_bytes(e.file);
         ASSERT_FALSE(image.empty()) << e.file;
         GateFixture gate;
         MemorySource src(data_file(&image));

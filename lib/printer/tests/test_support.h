@@ -1,9 +1,6 @@
 // Driver images, data files and output streams made by the tests.
 #pragma once
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "lib/printer/printer_gate.h"
 #include "lib/printer/printer_loader.h"
 #include "lib/store/store_record.h"
+#include "tests/support/suite_run.h"
 
 namespace qrv::test {
 
@@ -67,13 +65,11 @@ inline std::vector<std::uint8_t> data_file(const std::vector<std::uint8_t>* imag
     return file;
 }
 
-// A file generated into the suite directory (QRV_SUITE_DIR, else build/suite), such as a
-// driver image; empty when it is not there.
-inline std::vector<std::uint8_t> suite_file(const std::string& name) {
-    const char* dir = std::getenv("QRV_SUITE_DIR");
-    std::ifstream in(std::string(dir != nullptr ? dir : "build/suite") + "/" + name,
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The bytes of a file generated into the suite directory, such as a driver image; the test fails
+// naming it when it is not there.
+inline std::vector<std::uint8_t> suite_bytes(const std::string& name) {
+    const std::string bytes = test_support::read_file(test_support::suite_file(name));
+    return {bytes.begin(), bytes.end()};
 }
 
 // The data file in memory, with a byte limit after which reads come up short.

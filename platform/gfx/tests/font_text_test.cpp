@@ -3,6 +3,7 @@
 
 #include "platform/gfx/result.h"
 #include "platform/gfx/tests/test_util.h"
+#include "tests/support/suite_run.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +179,6 @@ TEST(Text, ClippedAtTheEdges) {
 }
 
 TEST(Text, GeneratedSuiteFontsHaveTheEmOfTheirPointSize) {
-    const char* dir = std::getenv("QRV_SUITE_DIR");
-    ASSERT_NE(dir, nullptr);
     // em across = points x 4/3 (96 dots per inch); a 640x200 font has 5/12 of it down, except the
     // biography editor's, whose cells have fixed rows; the others' cells are the face's line. The
     // character height the kit reports is the em down.
@@ -196,7 +195,7 @@ TEST(Text, GeneratedSuiteFontsHaveTheEmOfTheirPointSize) {
                  {"SANSNC20.GFT", 27, 0, 18, true}};
     for (const Case& c : cases) {
         Font f;
-        ASSERT_EQ(f.load(std::string(dir) + "/" + c.file), ok) << c.file;
+        ASSERT_EQ(f.load(test_support::suite_file(c.file).string()), ok) << c.file;
         EXPECT_EQ(f.em_x(), c.em_x) << c.file;
         if (c.rows > 0) {
             EXPECT_EQ(f.height(), c.rows) << c.file;
@@ -217,10 +216,8 @@ TEST(Text, GeneratedSuiteFontsHaveTheEmOfTheirPointSize) {
 }
 
 TEST(Text, GeneratedFontsMeasureTheirTextsAsTheSlidesPlaceThem) {
-    const char* dir = std::getenv("QRV_SUITE_DIR");
-    ASSERT_NE(dir, nullptr);
     Font medium;
-    ASSERT_EQ(medium.load(std::string(dir) + "/SWISNV16.GFT"), ok);
+    ASSERT_EQ(medium.load(test_support::suite_file("SWISNV16.GFT").string()), ok);
     // The start-age label between x 150 and the cell at 291.
     EXPECT_GE(medium.string_width("starting at age "), 138);
     EXPECT_LE(medium.string_width("starting at age"), 291 - 150);

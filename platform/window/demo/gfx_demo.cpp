@@ -11,6 +11,7 @@
 #include "platform/gfx/console_presenter.h"
 #include "platform/gfx/kit.h"
 #include "platform/window/window_backend.h"
+#include "tests/support/suite_dir.h"
 
 #include <SDL2/SDL.h>
 
@@ -24,8 +25,7 @@ namespace {
 using namespace qrv;
 
 std::string suite_dir() {
-    const char* d = std::getenv("QRV_SUITE_DIR");
-    return d != nullptr ? d : QRV_DEMO_SUITE_DIR;
+    return test_support::suite_dir().string();
 }
 
 int fail(const char* what, int code) {

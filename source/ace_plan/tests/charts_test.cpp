@@ -363,12 +363,8 @@ std::int32_t counting_entry(int fn, const PrnArgs& args) {
 }
 
 TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
-    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
-    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
-        FAIL() << "the pictures are not there: build the suite";
-    }
-    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    ASSERT_TRUE(qrv::test_support::in_suite("1.GPH"));
+    const qrv::fixtures::MappedDrive drive('S', qrv::test_support::suite_dir().string());
     gph_remember_picture_dir("S:\\");
     g_inner_entry = qrv::g_prn_entry;
     qrv::g_prn_entry = counting_entry;
@@ -383,12 +379,8 @@ TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
 }
 
 TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
-    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
-    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
-        FAIL() << "the pictures are not there: build the suite";
-    }
-    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    ASSERT_TRUE(qrv::test_support::in_suite("1.GPH"));
+    const qrv::fixtures::MappedDrive drive('S', qrv::test_support::suite_dir().string());
     gph_remember_picture_dir("S:\\");
     g_case.BonusBasis = 1; // all three benefits and the grossed-up bonus: 1.GPH
     const std::string calls = print(PAGE_HOW_IT_WORKS);

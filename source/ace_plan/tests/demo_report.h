@@ -18,12 +18,12 @@
 #include "source/illustration/load_by_extension.h"
 #include "source/illustration/ltc_illustration.h"
 #include "source/old_asd/disability_illustration.h"
+#include "tests/support/suite_run.h"
 
 namespace qrv::ace::testing {
 
 inline std::string demo_dir() {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
-    return std::string(suite != nullptr ? suite : "build/suite") + "/DEMO/";
+    return qrv::test_support::suite_file("DEMO").string() + "/";
 }
 
 inline std::filesystem::path golden_dir() {

@@ -15,6 +15,7 @@
 #include "lib/printer/printer_descriptor.h"
 #include "platform/printers/engine.h"
 #include "source/ace_plan/pictures.h"
+#include "tests/support/suite_run.h"
 
 namespace qrv::ace {
 namespace {
@@ -103,11 +104,8 @@ TEST(GphPicture, BandsHoldTheDotsOfColourZero) {
 // (no run of dots wider than a letter's stroke) with blank rows between it and the drawing above
 // and between it and the picture's bottom edge.
 TEST(GphPicture, CoverCaptionStandsClear) {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
-    const std::string path = std::string(suite != nullptr ? suite : "build/suite") + "/KDW_QT.GPH";
-    if (!std::filesystem::exists(path)) {
-        FAIL() << "the pictures are not there: build the suite";
-    }
+    ASSERT_TRUE(qrv::test_support::in_suite("KDW_QT.GPH"));
+    const std::string path = qrv::test_support::suite_dir() / "KDW_QT.GPH";
     int err = 0;
     GifFileType* g = DGifOpenFileName(path.c_str(), &err);
     ASSERT_NE(g, nullptr);

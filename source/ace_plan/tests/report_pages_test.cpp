@@ -173,7 +173,7 @@ const DemoVariant kVariants[] = {
 
 // Through the built-in driver and through the plain text driver TEXT.QRD.
 TEST_F(ReportPages, EveryLineFitsTheLineAndEndsInReturnAndLineFeed) {
-    const auto text_driver = qrv::test::suite_file("TEXT.QRD");
+    const auto text_driver = qrv::test::suite_bytes("TEXT.QRD");
     ASSERT_FALSE(text_driver.empty()) << "the plain text driver was not generated";
     for (const bool loaded : {false, true}) {
         if (loaded) {

@@ -38,7 +38,7 @@ struct PostScriptReport : testing::ReportBench {
         if (!testing::load_demo_case()) {
             FAIL() << "the demo case is not there: build the suite";
         }
-        const auto image = qrv::test::suite_file("PSCOLOR.QRD");
+        const auto image = qrv::test::suite_bytes("PSCOLOR.QRD");
         ASSERT_FALSE(image.empty()) << "the PostScript driver was not generated";
         qrv::test::MemorySource source(qrv::test::data_file(&image));
         ASSERT_EQ(qrv::prn_load_driver(source), qrv::PRN_LOAD_OK);
@@ -77,12 +77,8 @@ int px(double points) {
 // A page that ends in its footer leaves no condensed type to the next: every page's first text
 // is at normal pitch, with and without page numbers.
 TEST_F(PostScriptReport, EveryPageStartsAtNormalPitch) {
-    const char* suite = std::getenv("QRV_SUITE_DIR");
-    const std::string suite_dir = suite != nullptr ? suite : "build/suite";
-    if (!std::filesystem::exists(suite_dir + "/1.GPH")) {
-        FAIL() << "the pictures are not there: build the suite";
-    }
-    const qrv::fixtures::MappedDrive drive('S', suite_dir);
+    ASSERT_TRUE(qrv::test_support::in_suite("1.GPH"));
+    const qrv::fixtures::MappedDrive drive('S', qrv::test_support::suite_dir().string());
     gph_remember_picture_dir("S:\\");
     g_case.CoverType = COVER_TEXT;
     for (const std::int16_t numbers : {1, 0}) {
@@ -269,7 +265,7 @@ std::int32_t sheet_entry(int fn, const PrnArgs& args) {
 TEST_F(PostScriptReport, GraphPagesEndInsideTheFrame) {
     g_case.PageNumbers = 1;
     for (const char* driver : {"PSCOLOR.QRD", "EPSON9.QRD", "HPPCL5.QRD"}) {
-        const auto image = qrv::test::suite_file(driver);
+        const auto image = qrv::test::suite_bytes(driver);
         ASSERT_FALSE(image.empty()) << driver;
         qrv::test::MemorySource source(qrv::test::data_file(&image));
         ASSERT_EQ(qrv::prn_load_driver(source), qrv::PRN_LOAD_OK) << driver;
