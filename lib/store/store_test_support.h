@@ -52,11 +52,12 @@ public:
         store_set_app_hooks({});
         store_set_lock_wait(std::chrono::milliseconds(200));
         ui.install();
+        g_trap_state.reset();
         rt_set_abort_hook([] { throw TestExit(); });
     }
     ~StoreSandbox() {
         g_store_state.reset();
-        rt_set_abort_hook(nullptr);
+        g_trap_state.reset();
         store_set_faults({});
         store_set_app_hooks({});
         store_set_today(nullptr);

@@ -5,65 +5,59 @@
 
 namespace qrv {
 
-int g_rt_errno = 0;
-
-namespace {
-
-int s_depth = 0;
-std::function<void()> s_abort_hook;
-
-} // namespace
+TrapState g_trap_state;
+int& g_rt_errno = g_trap_state.rt_errno;
 
 void rt_abort() {
-    if (s_abort_hook)
-        s_abort_hook();
+    if (g_trap_state.abort_hook)
+        g_trap_state.abort_hook();
     std::exit(3);
 }
 
 void rt_set_abort_hook(std::function<void()> hook) {
-    s_abort_hook = std::move(hook);
+    g_trap_state.abort_hook = std::move(hook);
 }
 
 void trap_abort() {
-    if (s_depth <= 0)
+    if (g_trap_state.depth <= 0)
         rt_abort();
     throw TrapAbort();
 }
 
 int trap_push() {
-    if (s_depth >= kTrapMaxDepth)
+    if (g_trap_state.depth >= kTrapMaxDepth)
         return 0;
-    return ++s_depth;
+    return ++g_trap_state.depth;
 }
 
 void trap_pop() {
-    if (s_depth > 0)
-        --s_depth;
+    if (g_trap_state.depth > 0)
+        --g_trap_state.depth;
 }
 
 void trap_pop_to(int level) {
     if (level <= 0)
         return;
-    while (s_depth > level)
+    while (g_trap_state.depth > level)
         trap_pop();
 }
 
 int trap_depth() {
-    return s_depth;
+    return g_trap_state.depth;
 }
 
 void trap_save(TrapPoint& point) {
-    point.depth = s_depth;
+    point.depth = g_trap_state.depth;
 }
 
 void trap_restore(const TrapPoint& point) {
-    if (point.depth >= 0 && s_depth > point.depth)
-        s_depth = point.depth;
+    if (point.depth >= 0 && g_trap_state.depth > point.depth)
+        g_trap_state.depth = point.depth;
 }
 
 void TrapScope::trap_pop_to_below(int level) {
-    if (s_depth >= level)
-        s_depth = level - 1;
+    if (g_trap_state.depth >= level)
+        g_trap_state.depth = level - 1;
 }
 
 int trap_protect(const std::function<void()>& work) {

@@ -20,8 +20,20 @@ struct TrapAbort : std::exception {
 // The most recovery points that can be in force at once.
 inline constexpr int kTrapMaxDepth = 256;
 
-// The run time's last error number (2, 12, 13, 24, 28, ...), read by err_dos_text.
-extern int g_rt_errno;
+// The run time's state: its last error number (2, 12, 13, 24, 28, ...; read by err_dos_text), the
+// number of recovery points in force and the routine rt_abort calls first.
+struct TrapState {
+    int rt_errno = 0;
+    int depth = 0;
+    std::function<void()> abort_hook;
+
+    // The state at program start (no error, no recovery point, no hook); test fixtures call it
+    // before and after each case.
+    void reset() { *this = TrapState{}; }
+};
+extern TrapState g_trap_state;
+// The name the library and the programs use, a member of g_trap_state.
+extern int& g_rt_errno;
 
 // Ends the program through the run time's abort: exit code 3 (the exit routines run).
 [[noreturn]] void rt_abort();

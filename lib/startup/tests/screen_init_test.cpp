@@ -18,13 +18,14 @@ class ScreenInit : public ::testing::Test {
 protected:
     void SetUp() override {
         bios::set_port(&port);
+        g_trap_state.reset();
         rt_set_abort_hook([] { throw TestExit(); });
         g_config_state.reset();
     }
     void TearDown() override {
         win_forget_all();
         heap_set_budget(-1);
-        rt_set_abort_hook(nullptr);
+        g_trap_state.reset();
         bios::set_port(nullptr);
     }
     bios::MemoryPort port;

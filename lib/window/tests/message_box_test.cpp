@@ -134,7 +134,7 @@ TEST(MessageBox, TheErrorTextIsTheLastErrorOfTheDosLayerNeverAResetErrno) {
         EXPECT_EQ(second, c.second.substr(0, 48)) << c.what;
         EXPECT_EQ(second.find("Success"), std::string::npos) << c.what;
     }
-    g_rt_errno = 0;
+    g_trap_state.reset();
     s.port.on_wait = nullptr;
 }
 
