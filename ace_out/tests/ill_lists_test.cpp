@@ -38,7 +38,6 @@ struct ListFixture : DosTree {
             port.push_key(key_word(next < keys.size() ? keys[next++] : KEY_ESC));
         };
     }
-    ~ListFixture() { pick_free_list(); }
 
     // Writes bytes to c/<rel> with a modification time `age` hours before a fixed moment.
     void write(const std::string& rel, const std::vector<std::uint8_t>& bytes, int hours_old) {

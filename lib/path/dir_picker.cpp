@@ -17,9 +17,7 @@
 
 namespace qrv {
 
-Window g_drive_window{0x10, 4, 4, 0, 20, nullptr, nullptr, nullptr, FRAME_DOUBLE};
-Window g_dir_window{0x10, 6, 4, 21, 68, nullptr, nullptr, nullptr, FRAME_DOUBLE};
-Window g_file_list_window{0x10, 63, 4, 0, 16, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+DirPickerState g_dir_picker_state;
 
 namespace {
 
@@ -80,10 +78,8 @@ void help_box(int left, int top, int height, int width, const std::vector<Screen
 
 // ---- drive menu
 
-std::vector<char> g_drive_letters;
-
 void drive_window_opened() {
-    const Window& w = g_drive_window;
+    const Window& w = g_dir_picker_state.drive_window;
     const int sep = w.height - 5;
     draw_separator(w, sep);
     win_put_inside(sep + 1, 2, "F1=Help");
@@ -121,10 +117,8 @@ struct DirList {
     int first_dir = 1;              // index of the first subdirectory item
 };
 
-DirList* g_dirs = nullptr;
-
 void dir_window_opened() {
-    const Window& w = g_dir_window;
+    const Window& w = g_dir_picker_state.dir_window;
     win_goto(0, 20);
     win_puts("  Choose a Subdirectory  ");
     draw_separator(w, 17);
@@ -143,8 +137,7 @@ void dir_help() {
               {8, 2, "Press Esc to exit without selecting a path."}});
 }
 
-ListAction dir_key(void*, int index) {
-    DirList& d = *g_dirs;
+ListAction dir_key(DirList& d, int index) {
     const bool previous = index == 0;
     const bool root_item = d.root && index == 1;
     g_last_key = kbd_get_key();
@@ -210,17 +203,18 @@ int run_dir_list(DirList& d, const std::string& prev) {
             start = d.first_dir + static_cast<int>(i);
         }
     }
-    const size_t pad = static_cast<size_t>(g_dir_window.width - 4);
+    Window& window = g_dir_picker_state.dir_window;
+    const size_t pad = static_cast<size_t>(window.width - 4);
     for (std::string& item : d.items) {
         if (item.size() < pad) {
             item.append(pad - item.size(), ' ');
         }
     }
-    if (!win_is_open(&g_dir_window)) {
-        g_dir_window.colour = &g_config.colour_popup;
-        g_dir_window.on_open = dir_window_opened;
-        g_dir_window.on_reactivate = dir_window_opened;
-        if (const int err = win_open(&g_dir_window); err != WIN_OK) {
+    if (!win_is_open(&window)) {
+        window.colour = &g_config.colour_popup;
+        window.on_open = dir_window_opened;
+        window.on_reactivate = dir_window_opened;
+        if (const int err = win_open(&window); err != WIN_OK) {
             win_error(err);
             return -1;
         }
@@ -234,11 +228,8 @@ int run_dir_list(DirList& d, const std::string& prev) {
     list.draw = [&d](void*, int i) {
         win_puts(std::string_view(d.items[static_cast<size_t>(i)]).substr(0, kDirBar));
     };
-    list.key = dir_key;
-    g_dirs = &d;
-    const int chosen = list_run(&list, start);
-    g_dirs = nullptr;
-    return chosen;
+    list.key = [&d](void*, int i) { return dir_key(d, i); };
+    return list_run(&list, start);
 }
 
 } // namespace
@@ -313,7 +304,7 @@ void dir_list_files(const std::string& dir, const std::vector<std::string>& name
         wait_key_box("No files in that sub-directory.");
         return;
     }
-    Window& w = g_file_list_window;
+    Window& w = g_dir_picker_state.file_list_window;
     w.height = std::min(count + 2, 16);
     w.colour = &g_config.colour_help_box;
     if (const int err = win_open(&w); err != WIN_OK) {
@@ -347,18 +338,18 @@ void dir_list_files(const std::string& dir, const std::vector<std::string>& name
 }
 
 int dir_pick_drive(std::string& path) {
-    g_drive_letters.clear();
+    std::vector<char> letters;
     const uint32_t mask = dir_drive_mask();
     for (int bit = 0; bit < 32; ++bit) {
         if (mask & (uint32_t{1} << bit) && bit < 26) {
-            g_drive_letters.push_back(static_cast<char>('A' + bit));
+            letters.push_back(static_cast<char>('A' + bit));
         }
     }
-    if (g_drive_letters.empty()) {
+    if (letters.empty()) {
         return 3;
     }
-    Window& w = g_drive_window;
-    w.height = std::min(static_cast<int>(g_drive_letters.size()) + 6, 19);
+    Window& w = g_dir_picker_state.drive_window;
+    w.height = std::min(static_cast<int>(letters.size()) + 6, 19);
     w.colour = &g_config.colour_popup;
     w.on_open = drive_window_opened;
     if (const int err = win_open(&w); err != WIN_OK) {
@@ -366,19 +357,19 @@ int dir_pick_drive(std::string& path) {
         return 2;
     }
     PickList list;
-    list.count = static_cast<uint16_t>(g_drive_letters.size());
+    list.count = static_cast<uint16_t>(letters.size());
     list.rows = static_cast<uint8_t>(w.height - 6);
     list.bar_width = 16;
     list.top_row = 1;
     list.column = 2;
-    list.draw = [](void*, int i) {
-        win_printf("%7p %c:%7p ", g_drive_letters[static_cast<size_t>(i)]);
+    list.draw = [&letters](void*, int i) {
+        win_printf("%7p %c:%7p ", letters[static_cast<size_t>(i)]);
     };
     list.key = drive_key;
     // The menu starts on the current drive.
     int start = 0;
-    for (std::size_t i = 0; i < g_drive_letters.size(); ++i) {
-        if (g_drive_letters[i] == 'A' + dos::current_drive()) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i] == 'A' + dos::current_drive()) {
             start = static_cast<int>(i);
         }
     }
@@ -389,13 +380,14 @@ int dir_pick_drive(std::string& path) {
     if (escaped) {
         return 1;
     }
-    path = std::string{g_drive_letters[static_cast<size_t>(chosen)], ':'};
+    path = std::string{letters[static_cast<size_t>(chosen)], ':'};
     return 0;
 }
 
 int path_pick_dir(std::string& path) {
     std::string prev = dir_path_up(path).value_or("");
-    if (const int err = win_alloc_save(&g_dir_window); err != WIN_OK) {
+    Window& window = g_dir_picker_state.dir_window;
+    if (const int err = win_alloc_save(&window); err != WIN_OK) {
         win_error(err);
         return 3;
     }
@@ -446,10 +438,10 @@ int path_pick_dir(std::string& path) {
     if (result == 0) {
         path = with_backslash(path);
     }
-    if (win_top() == &g_dir_window) {
+    if (win_top() == &window) {
         win_close();
     }
-    win_free(&g_dir_window);
+    win_free(&window);
     return result;
 }
 

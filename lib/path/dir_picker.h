@@ -36,9 +36,16 @@ std::vector<std::string> dir_list_entries(uint8_t attrib, const std::string& pat
 // Lists the files of dir + names[index] in the file list window; with none, says so.
 void dir_list_files(const std::string& dir, const std::vector<std::string>& names, int index);
 
-// The windows of the pickers.
-extern Window g_drive_window;
-extern Window g_dir_window;
-extern Window g_file_list_window;
+// The pickers' windows: the drive menu (its height follows the number of drives), the directory
+// picker and the file list of F9 (its height follows the number of files).
+struct DirPickerState {
+    Window drive_window{0x10, 4, 4, 0, 20, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+    Window dir_window{0x10, 6, 4, 21, 68, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+    Window file_list_window{0x10, 63, 4, 0, 16, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+
+    // The state at program start (every window closed); test fixtures call it before each case.
+    void reset() { *this = DirPickerState{}; }
+};
+extern DirPickerState g_dir_picker_state;
 
 } // namespace qrv

@@ -13,16 +13,23 @@
 
 namespace qrv {
 
-PickNode* g_pick_list = nullptr;
-const PickDesc* g_pick_desc = nullptr;
-int g_pick_start = 0;
+PickerState g_picker_state;
+PickNode*& g_pick_list = g_picker_state.pick_list;
+const PickDesc*& g_pick_desc = g_picker_state.pick_desc;
+int& g_pick_start = g_picker_state.pick_start;
+
+void PickerState::reset() {
+    while (PickNode* node = pick_list) {
+        pick_list = node->next;
+        pick_free_node(node);
+    }
+    *this = PickerState{};
+}
 
 namespace {
 
 // What a node costs the heap budget: the record and room for a DOS path.
 constexpr size_t kNodeCost = sizeof(PickNode) + 80;
-
-Window g_wait_window{0x10, 29, 10, 3, 22, nullptr, nullptr, nullptr, FRAME_DOUBLE};
 
 PickNode* last_node() {
     PickNode* n = g_pick_list;
@@ -142,22 +149,24 @@ int pick_count() {
 }
 
 void pick_show_wait() {
-    if (win_is_open(&g_wait_window)) {
+    Window& window = g_picker_state.wait_window;
+    if (win_is_open(&window)) {
         return;
     }
-    g_wait_window.colour = &g_config.colour_popup;
-    if (win_open(&g_wait_window) == WIN_OK) {
+    window.colour = &g_config.colour_popup;
+    if (win_open(&window) == WIN_OK) {
         win_put_inside(1, 3, "Please Wait ...");
     }
 }
 
 void pick_hide_wait() {
-    if (!win_is_open(&g_wait_window)) {
+    Window& window = g_picker_state.wait_window;
+    if (!win_is_open(&window)) {
         return;
     }
-    if (win_top() == &g_wait_window) {
+    if (win_top() == &window) {
         win_close();
-        win_free(&g_wait_window);
+        win_free(&window);
     }
 }
 

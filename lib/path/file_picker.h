@@ -5,6 +5,7 @@
 // multiple selection.
 
 #include "lib/menu/pick_list.h"
+#include "lib/window/window.h"
 #include "platform/dos/dos_find.h"
 
 #include <functional>
@@ -49,9 +50,24 @@ inline constexpr int PICK_OK = 0;
 inline constexpr int PICK_NOTHING = 2;
 inline constexpr int PICK_NO_MEMORY = 12;
 
-extern PickNode* g_pick_list;
-extern const PickDesc* g_pick_desc;
-extern int g_pick_start;
+// The picker's state: the chain (head; null when empty), the descriptor of the running picker,
+// the list index at which the next display starts (0 at the start of every picker; the
+// descriptor's callbacks may change it) and the "Please Wait ..." box.
+struct PickerState {
+    PickNode* pick_list = nullptr;
+    const PickDesc* pick_desc = nullptr;
+    int pick_start = 0;
+    Window wait_window{0x10, 29, 10, 3, 22, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+
+    // The state at program start: the chain freed, the box closed. Test fixtures call it before
+    // and after each case.
+    void reset();
+};
+extern PickerState g_picker_state;
+// The names the library and the programs use, each a member of g_picker_state.
+extern PickNode*& g_pick_list;
+extern const PickDesc*& g_pick_desc;
+extern int& g_pick_start;
 
 // The picker. where is a directory when it holds a backslash, else a search template. Returns
 // the chosen node (null for none); code receives 0 (success, Esc or an abort), 2 (nothing found)

@@ -16,17 +16,13 @@
 
 namespace qrv {
 
-std::string g_program_dir;
-uint8_t g_drive_flags = 0;
-std::string g_help_dir;
-int g_help_ask = 1;
+PathState g_path_state;
+std::string& g_program_dir = g_path_state.program_dir;
+uint8_t& g_drive_flags = g_path_state.drive_flags;
+std::string& g_help_dir = g_path_state.help_dir;
+int& g_help_ask = g_path_state.help_ask;
 
 namespace {
-
-PathPrompt g_prompt = path_ask_prompt;
-std::string g_start_dir;
-
-Window g_prompt_window{4, 0, 0, 5, 51, nullptr, nullptr, nullptr, FRAME_DOUBLE};
 
 std::string with_backslash(std::string dir) {
     if (!dir.empty() && dir.back() != '\\' && dir.back() != ':') {
@@ -129,18 +125,19 @@ std::optional<std::string> candidate(char letter) {
 
 // The U letter: the prompt window and the directory picker. True when a directory was chosen.
 bool ask_user(std::string& out, const char* what, const char* current) {
-    out = g_start_dir;
-    g_prompt_window.colour = &g_config.colour_popup;
-    if (const int err = win_open(&g_prompt_window); err != WIN_OK) {
+    Window& window = g_path_state.prompt_window;
+    out = g_path_state.start_dir;
+    window.colour = &g_config.colour_popup;
+    if (const int err = win_open(&window); err != WIN_OK) {
         win_error(err);
         return false;
     }
-    g_prompt(what, current);
+    g_path_state.prompt(what, current);
     const int result = path_pick_dir(out);
-    if (win_top() == &g_prompt_window) {
+    if (win_top() == &window) {
         win_close();
     }
-    win_free(&g_prompt_window);
+    win_free(&window);
     return result == 0;
 }
 
@@ -231,11 +228,11 @@ void path_ask_prompt(const char* what, const char* current) {
 }
 
 void path_set_prompt(PathPrompt prompt) {
-    g_prompt = prompt ? std::move(prompt) : path_ask_prompt;
+    g_path_state.prompt = prompt ? std::move(prompt) : path_ask_prompt;
 }
 
 void path_set_start_dir(const std::string& dir) {
-    g_start_dir = dir;
+    g_path_state.start_dir = dir;
 }
 
 int path_search(std::string& out, const std::string& file, const char* what, const char* tmpl,
@@ -259,8 +256,8 @@ int path_search_from(std::string& out, const std::string& file, const char* what
             letter = i;
         }
     }
-    g_prompt = path_ask_prompt;
-    g_start_dir.clear();
+    g_path_state.prompt = path_ask_prompt;
+    g_path_state.start_dir.clear();
     if (found) {
         path_full(out);
         out = with_backslash(out);

@@ -7,6 +7,8 @@
 // variables QRV and TOLVERN, U ask the user, W the current directory (hard-disk start only).
 // Any other letter is skipped.
 
+#include "lib/window/window.h"
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -18,16 +20,36 @@ namespace qrv {
 // A search template: a NUL-terminated string of location letters, tried left to right.
 using SearchTemplate = const char*;
 
-// The directory of the running program ("C:\DIR\", upper case, ending with a backslash) and the
-// drive flags computed from it: bit 0 started from a floppy, bit 1 from a hard disk, bits 3-7
-// the first usable drive from C: on. Start-up sets both.
-extern std::string g_program_dir;
-extern uint8_t g_drive_flags;
+// The prompt of the U letter: called in the open prompt window with what is sought and the
+// current directory.
+using PathPrompt = std::function<void(const char* what, const char* current)>;
+void path_ask_prompt(const char* what, const char* current);
 
-// The directory where a help file was first found in this run, and whether the user may still be
-// asked for it.
-extern std::string g_help_dir;
-extern int g_help_ask;
+// The path module's state: the directory of the running program ("C:\DIR\", upper case, ending
+// with a backslash) and the drive flags computed from it (bit 0 started from a floppy, bit 1 from
+// a hard disk, bits 3-7 the first usable drive from C: on), both set by start-up; the directory
+// where a help file was first found in this run and whether the user may still be asked for it;
+// the prompt and the picker's start directory for the next path_search only; the prompt window
+// of the U letter.
+struct PathState {
+    std::string program_dir;
+    uint8_t drive_flags = 0;
+    std::string help_dir;
+    int help_ask = 1;
+    PathPrompt prompt = path_ask_prompt;
+    std::string start_dir;
+    Window prompt_window{4, 0, 0, 5, 51, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+
+    // The state at program start (the prompt window closed); test fixtures call it before each
+    // case.
+    void reset() { *this = PathState{}; }
+};
+extern PathState g_path_state;
+// The names the library and the programs use, each a member of g_path_state.
+extern std::string& g_program_dir;
+extern uint8_t& g_drive_flags;
+extern std::string& g_help_dir;
+extern int& g_help_ask;
 
 // Makes a full path in place (drive, colon, backslash, directories, name): the current drive
 // added when missing, a relative path put after that drive's current directory, "." dropped,
@@ -66,10 +88,6 @@ int path_search_from(std::string& out, const std::string& file, const char* what
 // exists and is writable), Q and E; every other letter is skipped and nobody is asked.
 int path_search_restricted(std::string& out, const std::string& file, SearchTemplate tmpl);
 
-// The prompt of the U letter: called in the open prompt window with what is sought and the
-// current directory.
-using PathPrompt = std::function<void(const char* what, const char* current)>;
-void path_ask_prompt(const char* what, const char* current);
 // Settings for the next path_search only (each path_search puts the defaults back when it
 // returns): the prompt, and the directory the picker of the U letter starts in.
 void path_set_prompt(PathPrompt prompt);

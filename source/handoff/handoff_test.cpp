@@ -356,7 +356,7 @@ TEST(NewestLoaders, AListThePickerHoldsSurvivesALoad) {
     EXPECT_EQ(g_pick_list->path, "C:\\SHOWN.ILX");
     EXPECT_EQ(g_pick_list->next, nullptr);
     EXPECT_EQ(g_pick_desc, &desc);
-    pick_free_list();
+    g_picker_state.reset();
 }
 
 TEST(HandoffPolicy, ATieWithTheDisabilityHandOffLoadsBothAndLeavesNoneBehind) {

@@ -512,10 +512,9 @@ TEST_F(ViewerTest, TheProgramsHelpFileIsFoundWhereverTheProgramRuns) {
     dos::configure(drives);
     dos::set_current_drive(2);
     ASSERT_TRUE(dos::chdir("C:\\HOME"));
+    qrv::g_path_state.reset();
     qrv::g_program_dir = "H:\\SUITE\\";
     qrv::g_drive_flags = 0x02 | (2 << 3);
-    qrv::g_help_dir.clear();
-    qrv::g_help_ask = 1;
     help_set_opener({});
     help_set_locator({});
     help_set_program_file("PROG.HLP");

@@ -1,6 +1,9 @@
 #pragma once
-// For tests: a temporary host tree mapped as DOS drives, with the program started from C:\SUITE.
+// For tests: a temporary host tree mapped as DOS drives, with the program started from C:\SUITE
+// and the path module's state as at program start (the pickers' chain freed again at the end).
 
+#include "lib/path/dir_picker.h"
+#include "lib/path/file_picker.h"
 #include "lib/path/path_search.h"
 #include "lib/window/testing.h"
 #include "platform/dos/dos_dir.h"
@@ -24,15 +27,17 @@ struct DosTree : ScreenFixture {
         }
         mkdir("c/suite");
         map({{2, "c"}, {3, "d"}});
+        g_path_state.reset();
+        g_picker_state.reset();
+        g_dir_picker_state.reset();
         g_program_dir = "C:\\SUITE\\";
         g_drive_flags = 0x02 | (2 << 3);
-        g_help_dir.clear();
-        g_help_ask = 1;
         for (const char* v : {"QRV", "TOLVERN", "ZORURUZAD"}) {
             ::unsetenv(v);
         }
     }
     ~DosTree() {
+        g_picker_state.reset();
         for (const char* v : {"QRV", "TOLVERN", "ZORURUZAD"}) {
             ::unsetenv(v);
         }

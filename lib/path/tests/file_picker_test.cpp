@@ -1,3 +1,4 @@
+#include "lib/bios/heap_budget.h"
 #include "lib/bios/keyboard.h"
 #include "lib/path/file_picker.h"
 #include "lib/path/tests/dos_tree.h"
@@ -42,7 +43,6 @@ struct PickerFixture : DosTree {
             }
         };
     }
-    ~PickerFixture() { pick_free_list(); }
 };
 
 int refuse_empty(PickNode* n) {
@@ -247,6 +247,22 @@ TEST(FilePicker, RefusedDirectoryAbandonsThePicker) {
     EXPECT_EQ(code, PICK_OK);
     EXPECT_EQ(trap_depth(), 0);
     EXPECT_EQ(win_depth(), 1);
+}
+
+TEST(FilePicker, ResetFreesTheChainAndGivesItsMemoryBack) {
+    PickerFixture f;
+    heap_set_budget(100000);
+    int code = -1;
+    ASSERT_NE(pick_build_list(&f.desc, "C:\\ILL\\", "*.ASD", code), nullptr);
+    ASSERT_EQ(pick_count(), 4);
+    ASSERT_LT(heap_left(), 100000) << "the nodes take from the budget";
+    g_pick_start = 3;
+    g_picker_state.reset();
+    EXPECT_EQ(g_pick_list, nullptr);
+    EXPECT_EQ(g_pick_desc, nullptr);
+    EXPECT_EQ(g_pick_start, 0);
+    EXPECT_EQ(heap_left(), 100000) << "every node was freed";
+    heap_set_budget(-1);
 }
 
 } // namespace

@@ -19,7 +19,6 @@ namespace {
 // screen as it stood while the chooser waited for its first key.
 struct ChooserRun {
     std::filesystem::path dir;
-    std::string saved_program_dir = g_program_dir;
     std::vector<std::string> rows;
 
     ChooserRun() {
@@ -36,10 +35,11 @@ struct ChooserRun {
         dos::DriveConfig config;
         config.roots[7] = dir.string(); // H:
         dos::configure(config);
+        g_path_state.reset();
         g_program_dir = "H:\\";
     }
     ~ChooserRun() {
-        g_program_dir = saved_program_dir;
+        g_path_state.reset();
         std::filesystem::remove_all(dir);
         dos::reset_from_environment();
     }
