@@ -1,6 +1,7 @@
 #include "lib/startup/program_dirs.h"
 
 #include "lib/path/path_search.h"
+#include "lib/startup/startup.h"
 #include "lib/store/store.h"
 #include "lib/trap/trap.h"
 #include "lib/trap/ui_hooks.h"
@@ -16,8 +17,6 @@
 namespace qrv {
 
 namespace {
-
-DataSearchFn s_data_search;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -110,7 +109,7 @@ void path_program_dir(const std::string& file_name, const std::string& program_p
 }
 
 void startup_set_data_search(DataSearchFn search) {
-    s_data_search = std::move(search);
+    g_startup_state.data_search = std::move(search);
 }
 
 void path_data_dir() {
@@ -119,8 +118,8 @@ void path_data_dir() {
         dir = qrv;
     } else {
         std::string last_tried;
-        const auto found =
-            s_data_search ? s_data_search(last_tried) : default_data_search(last_tried);
+        const DataSearchFn& search = g_startup_state.data_search;
+        const auto found = search ? search(last_tried) : default_data_search(last_tried);
         if (found) {
             dir = *found;
         } else if (g_drive_flags & 0x02) {

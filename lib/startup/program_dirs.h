@@ -1,9 +1,8 @@
-// The program directory, the drive flags and the data directory.
+// Computing the program directory, the drive flags and the data directory at start-up.
 //
-// g_program_dir: the directory of the running program ("C:\DIR\", upper case, ending with a
-// backslash, at most 79 characters). g_drive_flags: bit 0 started from a floppy (A: or B:), bit 1
-// from a hard disk, bits 3-7 the first usable drive from C: on (C: = 2). g_data_dir (the store's)
-// is the data directory, at most 259 characters. A path longer than its field is refused (the
+// g_program_dir and g_drive_flags are the path module's (lib/path/path_search.h, PathState),
+// g_data_dir the store's (lib/store/store.h). Here the program directory is at most 79
+// characters and the data directory at most 259: a path longer than its field is refused (the
 // program says so and ends with exit code 3); it is never cut into a different path.
 #pragma once
 

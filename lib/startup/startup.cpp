@@ -21,7 +21,8 @@
 
 namespace qrv {
 
-std::uint8_t g_screen_attr = 0x07;
+StartupState g_startup_state;
+std::uint8_t& g_screen_attr = g_startup_state.screen_attr;
 
 namespace {
 

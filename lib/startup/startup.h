@@ -15,9 +15,19 @@
 
 namespace qrv {
 
-// The attribute of the cell at row 12, column 79 when the program started; the screen is
-// cleared with it at start-up and at shutdown.
-extern std::uint8_t g_screen_attr;
+// The start-up module's state: the attribute of the cell at row 12, column 79 when the program
+// started (the screen is cleared with it at start-up and at shutdown), and the data file search
+// that startup_set_data_search put in place of the template search (empty for that search).
+struct StartupState {
+    std::uint8_t screen_attr = 0x07;
+    DataSearchFn data_search;
+
+    // The state at program start; test fixtures call it before and after each case.
+    void reset() { *this = StartupState{}; }
+};
+extern StartupState g_startup_state;
+// The name the library and the programs use, a member of g_startup_state.
+extern std::uint8_t& g_screen_attr;
 
 // True when the resident menu shell started this program (the variable QRVMENU is set): the
 // screen is then left as the shell showed it.

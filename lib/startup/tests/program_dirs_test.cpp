@@ -1,4 +1,5 @@
 #include "lib/startup/program_dirs.h"
+#include "lib/startup/startup.h"
 #include "lib/startup/tests/startup_sandbox.h"
 #include "lib/store/store.h"
 #include "lib/trap/test_ui.h"
@@ -21,6 +22,9 @@ protected:
     void SetUp() override {
         ::unsetenv("QRV");
         ::unsetenv("ZORURUZAD");
+        g_path_state.reset();
+        g_startup_state.reset();
+        g_trap_state.reset();
         ui.install();
         rt_set_abort_hook([] { throw TestExit(); });
         startup_set_data_search([this](std::string& last) -> std::optional<std::string> {
@@ -29,8 +33,9 @@ protected:
         });
     }
     void TearDown() override {
-        rt_set_abort_hook(nullptr);
-        startup_set_data_search(nullptr);
+        g_trap_state.reset();
+        g_startup_state.reset();
+        g_path_state.reset();
         ::unsetenv("QRV");
     }
     void started_from(const std::string& dir) {
