@@ -1,6 +1,8 @@
 #include "source/ace_plan/concept_pages.h"
 
+#include <array>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "lib/output/output.h"
@@ -139,6 +141,39 @@ std::string percent_cell(int hundredths) {
     return txt_format("%.2d%%", hundredths);
 }
 
+// The widths a table's columns got when fitted into `width` columns.
+template <std::size_t N>
+std::array<int, N> fitted_widths(ColumnDesc (&columns)[N], int width) {
+    rpt_fit_columns(columns, static_cast<int>(N), width);
+    std::array<int, N> w{};
+    for (std::size_t i = 0; i < N; ++i) {
+        w[i] = columns[i].computed;
+    }
+    return w;
+}
+
+// A rule under each column (one blank between them), then normal pitch and a new line.
+void column_rules(std::span<const int> widths) {
+    std::vector<RuleSegment> rule;
+    for (const int w : widths) {
+        rule.push_back({static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(1)});
+    }
+    rule.push_back({-1, 0});
+    rpt_rule_segments(rule.data());
+    prn_set_pitch(0);
+    out_newlines(1);
+}
+
+// A cell right-aligned in `width` columns, in bold when asked.
+void table_cell(int width, const std::string& text, bool bold) {
+    if (bold) {
+        out_printf("%!%*s%!", FmtFn{[] { prn_bold_on(); }}, width, text,
+                   FmtFn{[] { prn_bold_off(); }});
+    } else {
+        out_printf("%*s", width, text);
+    }
+}
+
 ColumnDesc g_accumulation_cols[6] = {
     {{"", "", "", "", ""}, col_always, nullptr, 8, 0},
     {{"", "", "", "", ""}, col_always, nullptr, 8, 0},
@@ -149,11 +184,7 @@ ColumnDesc g_accumulation_cols[6] = {
 };
 
 void accumulations_table() {
-    rpt_fit_columns(g_accumulation_cols, 6, 55);
-    int w[6];
-    for (int i = 0; i < 6; ++i) {
-        w[i] = g_accumulation_cols[i].computed;
-    }
+    const std::array<int, 6> w = fitted_widths(g_accumulation_cols, 55);
     const int rest = w[1] + w[2] + w[3] + w[4] + w[5] - 1;
     out_spaces(14);
     out_println("%*s %=*s", w[0], "Gross", rest, "Net After Tax Earning Rates");
@@ -161,35 +192,16 @@ void accumulations_table() {
     out_printf("%*s", w[0], "Rate");
     const char* heads[5] = {"0%", "15%", "30%", "40%", "50%"};
     for (int i = 0; i < 5; ++i) {
-        if (i == 2) {
-            out_printf("%!%*s%!", FmtFn{[] { prn_bold_on(); }}, w[i + 1], heads[i],
-                       FmtFn{[] { prn_bold_off(); }});
-        } else {
-            out_printf("%*s", w[i + 1], heads[i]);
-        }
+        table_cell(w[i + 1], heads[i], i == 2);
     }
     out_newlines(1);
     out_spaces(14);
-    std::vector<RuleSegment> rule;
-    for (int i = 0; i < 6; ++i) {
-        rule.push_back({static_cast<std::int16_t>(w[i] - 1), static_cast<std::int16_t>(1)});
-    }
-    rule.push_back({-1, 0});
-    rpt_rule_segments(rule.data());
-    prn_set_pitch(0);
-    out_newlines(1);
+    column_rules(w);
     for (int gross = 600; gross <= 1000; gross += 100) {
         out_spaces(14);
         for (int i = 0; i < 6; ++i) {
             const int rate = i == 0 ? gross : gross * (100 - kBrackets[i - 1]) / 100;
-            const std::string cell = percent_cell(rate);
-            const bool bold = gross == 800 && (i == 0 || i == 3);
-            if (bold) {
-                out_printf("%!%*s%!", FmtFn{[] { prn_bold_on(); }}, w[i], cell,
-                           FmtFn{[] { prn_bold_off(); }});
-            } else {
-                out_printf("%*s", w[i], cell);
-            }
+            table_cell(w[i], percent_cell(rate), gross == 800 && (i == 0 || i == 3));
         }
         out_newlines(1);
     }
@@ -205,11 +217,7 @@ ColumnDesc g_benefit_cols[5] = {
 };
 
 void benefits_table() {
-    rpt_fit_columns(g_benefit_cols, 5, 55);
-    int w[5];
-    for (int i = 0; i < 5; ++i) {
-        w[i] = g_benefit_cols[i].computed;
-    }
+    const std::array<int, 5> w = fitted_widths(g_benefit_cols, 55);
     for (int line = 0; line < 3; ++line) {
         out_spaces(15);
         prn_bold_on();
@@ -221,14 +229,7 @@ void benefits_table() {
         out_newlines(1);
     }
     out_spaces(15);
-    std::vector<RuleSegment> rule;
-    for (int i = 0; i < 5; ++i) {
-        rule.push_back({static_cast<std::int16_t>(w[i] - 1), static_cast<std::int16_t>(1)});
-    }
-    rule.push_back({-1, 0});
-    rpt_rule_segments(rule.data());
-    prn_set_pitch(0);
-    out_newlines(1);
+    column_rules(w);
     static const char* const kTax[4] = {"0%", "15%", "30%", "40%"};
     static const std::int32_t kNeeded[4] = {155424, 182851, 222034, 259039};
     static const std::int16_t kMonthly[4] = {1000, 1176, 1429, 1667};
