@@ -229,9 +229,7 @@ TEST(Pages, CoverBlockLines) {
     ::setenv("QRV_CLOCK", "1993-12-20T09:00:00", 1);
     ::setenv("QRV_SNAPDIR", std::filesystem::temp_directory_path().c_str(), 1);
     EXPECT_EQ(page_format_today(), "December 20, 1993");
-    qrv::ClientConfig saved = qrv::g_config;
-    qrv::g_config.personalization = {};
-    qrv::g_config.cover = {};
+    qrv::g_config_state.reset(); // no personalization, no cover lines
     int lines = -1;
     EXPECT_EQ(page_cover_block(lines), "|<S|");
     EXPECT_EQ(lines, 0);
@@ -248,7 +246,7 @@ TEST(Pages, CoverBlockLines) {
     set(qrv::g_config.personalization, "Presented to");
     page_cover_block(lines);
     EXPECT_EQ(lines, 4);
-    qrv::g_config = saved;
+    qrv::g_config_state.reset();
 }
 
 } // namespace
