@@ -1,8 +1,9 @@
 #include "platform/printers/escp_engine.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
+
+#include "platform/printers/session_engine.h"
 
 namespace qrv::printers {
 namespace {
@@ -41,12 +42,10 @@ int twentyfour_dot_density(int hdpi) {
     }
 }
 
-class EscpEngine final : public Engine {
+class EscpEngine final : public SessionEngine {
 public:
     EscpEngine(EscpModel model, const EngineSetup& setup, PrinterRawPut out)
-        : Engine(setup, std::move(out)), model_(model) {}
-
-    std::int32_t call(int fn, const PrnArgs& a) override;
+        : SessionEngine(setup, std::move(out)), model_(model) {}
 
     // Vertical unit of ESC J and ESC 3: 216 per inch on 9-pin printers, 180 on 24-pin ones.
     int feed_unit() const { return model_ == EscpModel::Pins9 ? 216 : 180; }
@@ -58,36 +57,44 @@ public:
     }
 
 private:
-    // The calls of each kind; nothing when the function is not of that kind.
-    std::optional<std::int32_t> session_call(int fn);
-    std::optional<std::int32_t> text_call(int fn, const PrnArgs& a);
-    std::optional<std::int32_t> style_call(int fn, const PrnArgs& a);
-    std::optional<std::int32_t> graphics_call(int fn, const PrnArgs& a);
-    std::optional<std::int32_t> raster_call(int fn, const PrnArgs& a);
-    void reset_state();
+    void reset_printer() override;
+    void put_char(std::uint8_t ch) override;
+    void new_line() override;
+    void carriage_return() override { end_line(); }
+    void tab(int column) override;
+    void set_pitch(int pitch) override;
+    void line_spacing_changed() override;
+    void set_type_style(TypeStyle style, bool on) override;
+    void graphics_line_begun() override;
+    void graphics_line_ended(bool was_open) override;
+    void put_columns(int count, const std::uint8_t* bytes, std::uint8_t fill) override;
+    void skip_dots(int dots) override { put_columns(dots, nullptr, 0); }
+    void raster_page_begun() override { end_line(); }
+    void raster_pass(const PrinterGraphicsMode& mode, const std::uint8_t* rows) override;
+
+    void end_line();
     void start_line_output(bool graphics);
-    void text_margin();
     void bit_image(int count, const std::uint8_t* bytes, std::uint8_t fill);
     void text_spacing();
-    void raster_pass(const std::uint8_t* rows);
 
     EscpModel model_;
-    bool in_session_ = false;
-    bool at_line_start_ = true;
-    bool in_graphics_ = false;
-    bool eight_lpi_ = false;
-    int margin_ = 0;
     int pitch_ = 0;
-    int raster_mode_ = -1;
 };
 
-void EscpEngine::reset_state() {
-    at_line_start_ = true;
-    in_graphics_ = false;
-    eight_lpi_ = false;
-    margin_ = 0;
+void EscpEngine::reset_printer() {
     pitch_ = 0;
-    raster_mode_ = -1;
+    if (in_session()) {
+        emit(ESC);
+        emit('@');
+    }
+}
+
+// A carriage return unless the line has not begun.
+void EscpEngine::end_line() {
+    if (!at_line_start_) {
+        emit('\r');
+        at_line_start_ = true;
+    }
 }
 
 // Before the first mark of a line: the left margin, as blanks of the current pitch for text or
@@ -101,8 +108,7 @@ void EscpEngine::start_line_output(bool graphics) {
         return;
     }
     if (graphics) {
-        const int dots = margin_ * 10 * setup_.hres / setup_.cell_cpi10;
-        bit_image(dots, nullptr, 0);
+        bit_image(cell_dots(margin_), nullptr, 0);
     } else {
         for (int i = 0; i < margin_; ++i) {
             emit(' ');
@@ -130,10 +136,100 @@ void EscpEngine::text_spacing() {
     emit(eight_lpi_ ? '0' : '2');
 }
 
+void EscpEngine::put_char(std::uint8_t ch) {
+    if (ch == '\n' || ch == '\f') {
+        end_line();
+        emit(ch);
+        if (ch == '\f' && eight_lpi_ && !in_graphics_) {
+            eight_lpi_ = false; // every page starts at six lines per inch
+            text_spacing();
+        }
+    } else if (ch == '\r') {
+        end_line();
+    } else {
+        if (ch >= ' ') {
+            start_line_output(false);
+        }
+        emit(ch);
+    }
+}
+
+void EscpEngine::new_line() {
+    emit('\n');
+    end_line();
+}
+
+void EscpEngine::tab(int column) {
+    if (!at_line_start_) {
+        emit('\r');
+    }
+    for (int i = 0; i < column; ++i) {
+        emit(' ');
+    }
+}
+
+void EscpEngine::set_pitch(int pitch) {
+    if (pitch_ == 2 && pitch != 2) {
+        emit(0x12); // condensed off
+    }
+    if (pitch == 2) {
+        emit(ESC);
+        emit('P');
+        emit(0x0F);
+    } else {
+        emit(ESC);
+        emit(pitch == 0 ? 'P' : 'M');
+    }
+    pitch_ = pitch;
+}
+
+void EscpEngine::line_spacing_changed() {
+    if (!in_graphics_) {
+        text_spacing();
+    }
+}
+
+void EscpEngine::set_type_style(TypeStyle style, bool on) {
+    emit(ESC);
+    switch (style) {
+    case TypeStyle::bold:
+        emit(on ? 'E' : 'F');
+        break;
+    case TypeStyle::wide:
+        emit('W');
+        emit(on ? 1 : 0);
+        break;
+    case TypeStyle::mark: // underlined
+        emit('-');
+        emit(on ? 1 : 0);
+        break;
+    case TypeStyle::quote: // italic
+        emit(on ? '4' : '5');
+        break;
+    }
+}
+
+// A graphics line feeds by the height of its 8 dots.
+void EscpEngine::graphics_line_begun() {
+    emit(ESC);
+    emit('3');
+    emit(static_cast<std::uint8_t>(8 * feed_unit() / setup_.vres));
+}
+
+void EscpEngine::graphics_line_ended(bool was_open) {
+    if (was_open) {
+        text_spacing();
+    }
+}
+
+void EscpEngine::put_columns(int count, const std::uint8_t* bytes, std::uint8_t fill) {
+    start_line_output(true);
+    bit_image(count, bytes, fill);
+}
+
 // One pass of raster rows (a set bit is white) printed as a row of dot columns (a set bit is a
 // dot), placed at the left edge of the printable width and followed by a feed of its height.
-void EscpEngine::raster_pass(const std::uint8_t* rows) {
-    const PrinterGraphicsMode& mode = setup_.modes[static_cast<std::size_t>(raster_mode_)];
+void EscpEngine::raster_pass(const PrinterGraphicsMode& mode, const std::uint8_t* rows) {
     const std::size_t line_bytes = raster_line_bytes(mode);
     const int lines = mode.lines_per_pass;
     const int bytes_per_column = lines / 8;
@@ -173,236 +269,6 @@ void EscpEngine::raster_pass(const std::uint8_t* rows) {
     emit(ESC);
     emit('J');
     emit(static_cast<std::uint8_t>(lines * feed_unit() / mode.vdpi));
-}
-
-// Reset and the session's bounds: state changes always, bytes only inside a session.
-std::optional<std::int32_t> EscpEngine::session_call(int fn) {
-    switch (fn) {
-    case PRN_RESET:
-        reset_state();
-        if (in_session_) {
-            emit(ESC);
-            emit('@');
-        }
-        return 0;
-    case PRN_BEGIN_SESSION:
-        in_session_ = true;
-        return 0;
-    case PRN_END_SESSION:
-        in_session_ = false;
-        return 0;
-    case PRN_WORK_SIZE:
-    case PRN_END_DOC:
-        return 0;
-    default:
-        return std::nullopt;
-    }
-}
-
-// Characters, line ends and tabs.
-std::optional<std::int32_t> EscpEngine::text_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_PUTC: {
-        const auto ch = static_cast<std::uint8_t>(a.n);
-        if (ch == '\n' || ch == '\f') {
-            if (!at_line_start_) {
-                emit('\r');
-                at_line_start_ = true;
-            }
-            emit(ch);
-            if (ch == '\f' && eight_lpi_ && !in_graphics_) {
-                eight_lpi_ = false; // every page starts at six lines per inch
-                text_spacing();
-            }
-        } else if (ch == '\r') {
-            if (!at_line_start_) {
-                emit('\r');
-                at_line_start_ = true;
-            }
-        } else {
-            if (ch >= ' ') {
-                start_line_output(false);
-            }
-            emit(ch);
-        }
-        return 0;
-    }
-    case PRN_NEWLINE:
-        emit('\n');
-        if (!at_line_start_) {
-            emit('\r');
-            at_line_start_ = true;
-        }
-        return 0;
-    case PRN_CR:
-        if (!at_line_start_) {
-            emit('\r');
-            at_line_start_ = true;
-        }
-        return 0;
-    case PRN_TAB:
-        if (!at_line_start_) {
-            emit('\r');
-        }
-        for (int i = 0; i < margin_ + std::max(0, a.n); ++i) {
-            emit(' ');
-        }
-        at_line_start_ = false;
-        return 0;
-    default:
-        return std::nullopt;
-    }
-}
-
-// Margin, pitch, line spacing and the type styles.
-std::optional<std::int32_t> EscpEngine::style_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_LEFT_MARGIN:
-        margin_ = std::max(0, a.n);
-        return 0;
-    case PRN_SET_PITCH:
-        if (a.n < 0 || a.n > 2) {
-            return -1;
-        }
-        if (pitch_ == 2 && a.n != 2) {
-            emit(0x12); // condensed off
-        }
-        if (a.n == 2) {
-            emit(ESC);
-            emit('P');
-            emit(0x0F);
-        } else {
-            emit(ESC);
-            emit(a.n == 0 ? 'P' : 'M');
-        }
-        pitch_ = a.n;
-        return 0;
-    case PRN_LINE_SPACING:
-        if (a.n != 6 && a.n != 8) {
-            return -1;
-        }
-        eight_lpi_ = a.n == 8;
-        if (!in_graphics_) {
-            text_spacing();
-        }
-        return 0;
-    case PRN_BOLD_ON:
-    case PRN_BOLD_OFF:
-        emit(ESC);
-        emit(fn == PRN_BOLD_ON ? 'E' : 'F');
-        return 0;
-    case PRN_WIDE_ON:
-    case PRN_WIDE_OFF:
-        emit(ESC);
-        emit('W');
-        emit(fn == PRN_WIDE_ON ? 1 : 0);
-        return 0;
-    case PRN_MARK_ON:
-    case PRN_MARK_OFF:
-        emit(ESC);
-        emit('-');
-        emit(fn == PRN_MARK_ON ? 1 : 0);
-        return 0;
-    case PRN_QUOTE_BEGIN:
-    case PRN_QUOTE_END:
-        emit(ESC);
-        emit(fn == PRN_QUOTE_BEGIN ? '4' : '5');
-        return 0;
-    default:
-        return std::nullopt;
-    }
-}
-
-// Bit-image lines: graphics mode, columns, skips and rules.
-std::optional<std::int32_t> EscpEngine::graphics_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_GFX_BEGIN:
-        if (!in_graphics_) {
-            in_graphics_ = true;
-            emit(ESC);
-            emit('3');
-            emit(static_cast<std::uint8_t>(8 * feed_unit() / setup_.vres));
-        }
-        return 0;
-    case PRN_GFX_END:
-        if (in_graphics_) {
-            in_graphics_ = false;
-            text_spacing();
-        }
-        return 0;
-    case PRN_GFX_BYTES:
-        if (a.n > 0 && a.data != nullptr) {
-            start_line_output(true);
-            bit_image(a.n, a.data, 0);
-        }
-        return 0;
-    case PRN_GFX_SKIP:
-        start_line_output(true);
-        bit_image(a.n, nullptr, 0);
-        return 0;
-    case PRN_GFX_RULE:
-    case PRN_GFX_RULE_DOTS: {
-        const int dots = fn == PRN_GFX_RULE ? a.n * 10 * setup_.hres / setup_.cell_cpi10 : a.n;
-        start_line_output(true);
-        bit_image(dots, nullptr, static_cast<std::uint8_t>(a.m));
-        return 0;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// Raster pages: their passes at the mode's resolution.
-std::optional<std::int32_t> EscpEngine::raster_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_RASTER_BEGIN:
-        if (setup_.modes.empty()) {
-            return -1;
-        }
-        raster_mode_ = std::clamp(a.n, 0, static_cast<int>(setup_.modes.size()) - 1);
-        if (!at_line_start_) {
-            emit('\r');
-            at_line_start_ = true;
-        }
-        return 0;
-    case PRN_RASTER_LINES:
-        if (raster_mode_ < 0 || a.data == nullptr) {
-            return -1;
-        }
-        raster_pass(a.data);
-        return 0;
-    case PRN_RASTER_END:
-        if (raster_mode_ < 0) {
-            return -1;
-        }
-        raster_mode_ = -1;
-        return 0;
-    default:
-        return std::nullopt;
-    }
-}
-
-std::int32_t EscpEngine::call(int fn, const PrnArgs& a) {
-    if (const auto done = session_call(fn)) {
-        return *done;
-    }
-    // Outside a driver session there is no printer stream: state changes, but no bytes.
-    if (!in_session_) {
-        if (fn == PRN_GFX_BEGIN) {
-            return 1;
-        }
-        if (fn == PRN_COLOUR || fn == PRN_PALETTE) {
-            return -1;
-        }
-        return printer_function_name(fn) != nullptr ? 0 : -1;
-    }
-    for (auto part : {&EscpEngine::text_call, &EscpEngine::style_call, &EscpEngine::graphics_call,
-                      &EscpEngine::raster_call}) {
-        if (const auto done = (this->*part)(fn, a)) {
-            return *done;
-        }
-    }
-    return -1; // no colour, no palette
 }
 
 } // namespace

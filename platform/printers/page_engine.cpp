@@ -1,7 +1,6 @@
 #include "platform/printers/page_engine.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace qrv::printers {
 
@@ -40,15 +39,43 @@ std::array<std::uint8_t, 3> raster_rgb(int index) {
     return {c[0], c[1], c[2]};
 }
 
+std::vector<std::uint8_t> band_rows(const BitBand& band) {
+    const std::size_t width = band.columns.size();
+    const std::size_t row_bytes = (width + 7) / 8;
+    std::vector<std::uint8_t> bits(row_bytes * 8, 0);
+    for (std::size_t x = 0; x < width; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            if ((band.columns[x] & (0x80 >> y)) != 0) {
+                bits[static_cast<std::size_t>(y) * row_bytes + x / 8] |=
+                    static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+    }
+    return bits;
+}
+
 PageEngine::PageEngine(const EngineSetup& setup, PrinterRawPut out)
-    : Engine(setup, std::move(out)) {
+    : SessionEngine(setup, std::move(out)) {
     for (auto& layer : band_) {
         layer.assign(static_cast<std::size_t>(std::max(setup_.line_dots, 0)), 0);
     }
     top_ = kTopMargin;
+    for (int i = 0; i < 16; ++i) {
+        palette_[static_cast<std::size_t>(i)] = raster_rgb(i);
+    }
 }
 
-void PageEngine::set_palette(int, const std::uint8_t*) {}
+// A 7-byte entry gives red, green and blue in bytes 1 to 3; a null one restores the standard
+// colour.
+void PageEngine::set_palette(int index, const std::uint8_t* entry) {
+    if (index < 0 || index > 15) {
+        return;
+    }
+    palette_[static_cast<std::size_t>(index)] =
+        entry != nullptr ? std::array<std::uint8_t, 3>{entry[1], entry[2], entry[3]}
+                         : raster_rgb(index);
+    palette_changed();
+}
 
 long PageEngine::char_advance(const TextStyle& style) const {
     const int cpi10 = setup_.cpi10[std::clamp(style.pitch, 0, 2)];
@@ -60,14 +87,10 @@ long PageEngine::line_left() const {
     return std::max(0L, (kPageWidth - static_cast<long>(setup_.line_dots) * dot_width()) / 2);
 }
 
-void PageEngine::reset_state() {
+void PageEngine::reset_printer() {
+    flush();
     style_ = TextStyle{};
-    margin_ = 0;
-    eight_lpi_ = false;
-    in_graphics_ = false;
-    at_line_start_ = true;
     x_ = 0;
-    raster_mode_ = -1;
 }
 
 void PageEngine::ensure_page() {
@@ -249,7 +272,7 @@ void PageEngine::finish_document() {
     at_line_start_ = true;
 }
 
-void PageEngine::gfx_columns(int count, const std::uint8_t* bytes, std::uint8_t fill) {
+void PageEngine::put_columns(int count, const std::uint8_t* bytes, std::uint8_t fill) {
     if (count <= 0) {
         return;
     }
@@ -271,218 +294,51 @@ void PageEngine::gfx_columns(int count, const std::uint8_t* bytes, std::uint8_t 
     x_ += count * dot_width();
 }
 
-// Reset and the session's bounds; an open document is finished when the session or the document
-// ends.
-std::optional<std::int32_t> PageEngine::session_call(int fn) {
-    switch (fn) {
-    case PRN_RESET:
-        flush();
-        reset_state();
-        return 0;
-    case PRN_BEGIN_SESSION:
-        in_session_ = true;
-        return 0;
-    case PRN_END_SESSION:
-        // An aborted job skips PRN_END_DOC: the open document is finished here.
-        if (in_session_) {
-            finish_document();
-        }
-        in_session_ = false;
-        return 0;
-    case PRN_END_DOC:
-        if (in_session_) {
-            finish_document();
-        }
-        return 0;
-    case PRN_WORK_SIZE:
-        return 0;
-    default:
-        return std::nullopt;
+void PageEngine::tab(int column) {
+    flush();
+    x_ = column * char_advance(style_);
+}
+
+void PageEngine::set_type_style(TypeStyle style, bool on) {
+    switch (style) {
+    case TypeStyle::bold:
+        style_.bold = on;
+        break;
+    case TypeStyle::wide:
+        style_.wide = on;
+        break;
+    case TypeStyle::mark:
+        style_.mark = on;
+        break;
+    case TypeStyle::quote:
+        style_.quote = on;
+        break;
     }
 }
 
-// What a printer outside a session answers: no graphics, and whether it could do the rest.
-std::int32_t PageEngine::offline_answer(int fn) const {
-    const bool raster = !setup_.modes.empty();
-    switch (fn) {
-    case PRN_GFX_BEGIN:
-        return 1;
-    case PRN_COLOUR:
-    case PRN_PALETTE:
-        return setup_.colour ? 0 : -1;
-    case PRN_RASTER_BEGIN:
-    case PRN_RASTER_LINES:
-    case PRN_RASTER_END:
-        return raster ? 0 : -1;
-    default:
-        return printer_function_name(fn) != nullptr ? 0 : -1;
-    }
+void PageEngine::set_colour(int code) {
+    flush_text();
+    style_.colour = code;
 }
 
-// Characters, line ends and tabs.
-std::optional<std::int32_t> PageEngine::text_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_PUTC:
-        put_char(static_cast<std::uint8_t>(a.n));
-        return 0;
-    case PRN_NEWLINE:
-        line_feed();
-        return 0;
-    case PRN_CR:
-        carriage_return();
-        return 0;
-    case PRN_TAB:
-        flush();
-        x_ = (margin_ + std::max(0, a.n)) * char_advance(style_);
-        at_line_start_ = false;
-        return 0;
-    default:
-        return std::nullopt;
-    }
+void PageEngine::skip_dots(int dots) {
+    flush_text();
+    start_line_output(true);
+    x_ += std::max(0, dots) * dot_width();
 }
 
-// Margin, pitch, line spacing, the type styles, colour and palette.
-std::optional<std::int32_t> PageEngine::style_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_LEFT_MARGIN:
-        margin_ = std::max(0, a.n);
-        return 0;
-    case PRN_SET_PITCH:
-        if (a.n < 0 || a.n > 2) {
-            return -1;
-        }
-        style_.pitch = a.n;
-        return 0;
-    case PRN_LINE_SPACING:
-        if (a.n != 6 && a.n != 8) {
-            return -1;
-        }
-        eight_lpi_ = a.n == 8;
-        return 0;
-    case PRN_BOLD_ON:
-        style_.bold = true;
-        return 0;
-    case PRN_BOLD_OFF:
-        style_.bold = false;
-        return 0;
-    case PRN_WIDE_ON:
-        style_.wide = true;
-        return 0;
-    case PRN_WIDE_OFF:
-        style_.wide = false;
-        return 0;
-    case PRN_MARK_ON:
-        style_.mark = true;
-        return 0;
-    case PRN_MARK_OFF:
-        style_.mark = false;
-        return 0;
-    case PRN_QUOTE_BEGIN:
-        style_.quote = true;
-        return 0;
-    case PRN_QUOTE_END:
-        style_.quote = false;
-        return 0;
-    case PRN_COLOUR:
-        if (!setup_.colour) {
-            return -1;
-        }
-        flush_text();
-        style_.colour = a.n & 7;
-        return 0;
-    case PRN_PALETTE:
-        if (!setup_.colour) {
-            return -1;
-        }
-        set_palette(a.n, a.data);
-        return 0;
-    default:
-        return std::nullopt;
-    }
+// A raster page starts at the current line.
+void PageEngine::raster_page_begun() {
+    flush();
+    carriage_return();
 }
 
-// Bit-image lines: graphics mode, columns, skips and rules.
-std::optional<std::int32_t> PageEngine::graphics_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_GFX_BEGIN:
-        if (!setup_.graphics) {
-            return 1;
-        }
-        in_graphics_ = true;
-        return 0;
-    case PRN_GFX_END:
-        flush();
-        in_graphics_ = false;
-        return 0;
-    case PRN_GFX_BYTES:
-        if (a.data != nullptr) {
-            gfx_columns(a.n, a.data, 0);
-        }
-        return 0;
-    case PRN_GFX_SKIP:
-        flush_text();
-        start_line_output(true);
-        x_ += std::max(0, a.n) * dot_width();
-        return 0;
-    case PRN_GFX_RULE:
-        gfx_columns(a.n * 10 * setup_.hres / setup_.cell_cpi10, nullptr,
-                    static_cast<std::uint8_t>(a.m));
-        return 0;
-    case PRN_GFX_RULE_DOTS:
-        gfx_columns(a.n, nullptr, static_cast<std::uint8_t>(a.m));
-        return 0;
-    default:
-        return std::nullopt;
-    }
-}
-
-// Raster pages: their passes placed on the sheet.
-std::optional<std::int32_t> PageEngine::raster_call(int fn, const PrnArgs& a) {
-    switch (fn) {
-    case PRN_RASTER_BEGIN:
-        if (setup_.modes.empty()) {
-            return -1;
-        }
-        flush();
-        carriage_return();
-        raster_mode_ = std::clamp(a.n, 0, static_cast<int>(setup_.modes.size()) - 1);
-        return 0;
-    case PRN_RASTER_LINES: {
-        if (raster_mode_ < 0 || a.data == nullptr) {
-            return -1;
-        }
-        const PrinterGraphicsMode& mode = setup_.modes[static_cast<std::size_t>(raster_mode_)];
-        ensure_page();
-        const long left = std::max(0L, (kPageWidth - setup_.raster_width_pt * 100L) / 2);
-        draw_raster(left, top_, mode, a.data);
-        top_ += mode.lines_per_pass * kUnitsPerInch / mode.vdpi;
-        return 0;
-    }
-    case PRN_RASTER_END:
-        if (raster_mode_ < 0) {
-            return -1;
-        }
-        raster_mode_ = -1;
-        return 0;
-    default:
-        return std::nullopt;
-    }
-}
-
-std::int32_t PageEngine::call(int fn, const PrnArgs& a) {
-    if (const auto done = session_call(fn)) {
-        return *done;
-    }
-    if (!in_session_) {
-        return offline_answer(fn);
-    }
-    for (auto part : {&PageEngine::text_call, &PageEngine::style_call, &PageEngine::graphics_call,
-                      &PageEngine::raster_call}) {
-        if (const auto done = (this->*part)(fn, a)) {
-            return *done;
-        }
-    }
-    return -1;
+// The pass is centred on the printable width; the position moves below it.
+void PageEngine::raster_pass(const PrinterGraphicsMode& mode, const std::uint8_t* rows) {
+    ensure_page();
+    const long left = std::max(0L, (kPageWidth - setup_.raster_width_pt * 100L) / 2);
+    draw_raster(left, top_, mode, rows);
+    top_ += mode.lines_per_pass * kUnitsPerInch / mode.vdpi;
 }
 
 } // namespace qrv::printers

@@ -5,11 +5,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/printers/engine.h"
+#include "platform/printers/session_engine.h"
 
 namespace qrv::printers {
 
@@ -58,10 +57,12 @@ int ribbon_mix(unsigned pass_codes);
 // RGB of a 4-bit raster colour in the standard 16-colour palette (0 black, 15 white).
 std::array<std::uint8_t, 3> raster_rgb(int index);
 
-class PageEngine : public Engine {
+// Columns of 8 dots as 8 rows of dots (bit 7 leftmost), each row (width + 7) / 8 bytes.
+std::vector<std::uint8_t> band_rows(const BitBand& band);
+
+class PageEngine : public SessionEngine {
 public:
     PageEngine(const EngineSetup& setup, PrinterRawPut out);
-    std::int32_t call(int fn, const PrnArgs& args) override;
 
 protected:
     virtual void begin_document() = 0;
@@ -73,48 +74,46 @@ protected:
     // One pass of raster rows at the mode's resolution, top left corner at (x, top).
     virtual void draw_raster(long x, long top, const PrinterGraphicsMode& mode,
                              const std::uint8_t* rows) = 0;
-    virtual void set_palette(int index, const std::uint8_t* entry);
+    // A palette entry changed (raster colours).
+    virtual void palette_changed() {}
 
-    bool in_session() const { return in_session_; }
     long char_advance(const TextStyle& style) const;
     long line_left() const; // left edge of a printed line
-    // The mode of the raster page being printed, null outside one.
-    const PrinterGraphicsMode* raster_mode() const {
-        return raster_mode_ < 0 ? nullptr : &setup_.modes[static_cast<std::size_t>(raster_mode_)];
-    }
+    // The 16 raster colours: the standard palette, as PRN_PALETTE has changed it.
+    const std::array<std::array<std::uint8_t, 3>, 16>& palette() const { return palette_; }
 
 private:
-    // The calls of each kind; nothing when the function is not of that kind.
-    std::optional<std::int32_t> session_call(int fn);
-    std::int32_t offline_answer(int fn) const;
-    std::optional<std::int32_t> text_call(int fn, const PrnArgs& a);
-    std::optional<std::int32_t> style_call(int fn, const PrnArgs& a);
-    std::optional<std::int32_t> graphics_call(int fn, const PrnArgs& a);
-    std::optional<std::int32_t> raster_call(int fn, const PrnArgs& a);
+    void reset_printer() override;
+    void end_job() override { finish_document(); }
+    void put_char(std::uint8_t ch) override;
+    void new_line() override { line_feed(); }
+    void carriage_return() override;
+    void tab(int column) override;
+    void set_pitch(int pitch) override { style_.pitch = pitch; }
+    void set_type_style(TypeStyle style, bool on) override;
+    void set_colour(int code) override;
+    void set_palette(int index, const std::uint8_t* entry) override;
+    void graphics_line_ended(bool) override { flush(); }
+    void put_columns(int count, const std::uint8_t* bytes, std::uint8_t fill) override;
+    void skip_dots(int dots) override;
+    void raster_page_begun() override;
+    void raster_pass(const PrinterGraphicsMode& mode, const std::uint8_t* rows) override;
+
     void ensure_page();
     void flush_text();
     void flush_band();
     void flush();
     void start_line_output(bool graphics);
-    void put_char(std::uint8_t ch);
-    void carriage_return();
     void line_feed();
     void form_feed();
     void finish_document();
-    void gfx_columns(int count, const std::uint8_t* bytes, std::uint8_t fill);
-    void reset_state();
     long dot_width() const { return kUnitsPerInch / setup_.hres; }
 
-    bool in_session_ = false;
     bool document_open_ = false;
     bool page_open_ = false;
     int pages_ = 0;
 
     TextStyle style_;
-    int margin_ = 0;
-    bool eight_lpi_ = false;
-    bool in_graphics_ = false;
-    bool at_line_start_ = true;
     long x_ = 0;   // from the line's left edge
     long top_ = 0; // top of the current line, from the top of the page
 
@@ -124,7 +123,7 @@ private:
     std::array<std::vector<std::uint8_t>, 8> band_;
     int band_first_ = -1;
     int band_last_ = -1;
-    int raster_mode_ = -1;
+    std::array<std::array<std::uint8_t, 3>, 16> palette_{};
 };
 
 } // namespace qrv::printers

@@ -64,19 +64,8 @@ private:
     }
 
     void draw_band(const BitBand& band) override {
-        // Turn the 8-dot columns into 8 rows of dots.
-        const std::size_t width = band.columns.size();
-        const std::size_t row_bytes = (width + 7) / 8;
-        std::vector<std::uint8_t> bits(row_bytes * 8, 0);
-        for (std::size_t x = 0; x < width; ++x) {
-            for (int y = 0; y < 8; ++y) {
-                if ((band.columns[x] & (0x80 >> y)) != 0) {
-                    bits[static_cast<std::size_t>(y) * row_bytes + x / 8] |=
-                        static_cast<std::uint8_t>(0x80 >> (x % 8));
-                }
-            }
-        }
-        raster_rows(band.x, band.top, setup_.hres, 8, row_bytes, bits);
+        raster_rows(band.x, band.top, setup_.hres, 8, (band.columns.size() + 7) / 8,
+                    band_rows(band));
     }
 
     void draw_raster(long x, long top, const PrinterGraphicsMode& mode,

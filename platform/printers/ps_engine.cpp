@@ -27,9 +27,7 @@ constexpr std::string_view kProlog =
 
 class PsEngine final : public PageEngine {
 public:
-    PsEngine(const EngineSetup& setup, PrinterRawPut out) : PageEngine(setup, std::move(out)) {
-        reset_palette();
-    }
+    using PageEngine::PageEngine;
 
 private:
     // A length in 1/7200 inch as points with two decimals.
@@ -70,20 +68,7 @@ private:
         }
         emit("setrgbcolor\n");
     }
-    void reset_palette() {
-        for (int i = 0; i < 16; ++i) {
-            palette_[i] = raster_rgb(i);
-        }
-    }
-    void set_palette(int index, const std::uint8_t* entry) override {
-        if (index < 0 || index > 15) {
-            return;
-        }
-        palette_[index] = entry != nullptr
-                              ? std::array<std::uint8_t, 3>{entry[1], entry[2], entry[3]}
-                              : raster_rgb(index);
-        palette_sent_ = false;
-    }
+    void palette_changed() override { palette_sent_ = false; }
     // Places an image of w by h dots at (x, top) whose dots measure (dx, dy) units.
     void image_box(long x, long top, long w, long h, long dx, long dy) {
         points(x);
@@ -173,20 +158,9 @@ private:
 
     void draw_band(const BitBand& band) override {
         colour(ribbon_rgb(band.colour));
-        const std::size_t width = band.columns.size();
-        const std::size_t row_bytes = (width + 7) / 8;
-        std::vector<std::uint8_t> bits(row_bytes * 8, 0);
-        for (std::size_t x = 0; x < width; ++x) {
-            for (int y = 0; y < 8; ++y) {
-                if ((band.columns[x] & (0x80 >> y)) != 0) {
-                    bits[static_cast<std::size_t>(y) * row_bytes + x / 8] |=
-                        static_cast<std::uint8_t>(0x80 >> (x % 8));
-                }
-            }
-        }
-        image_box(band.x, band.top, static_cast<long>(width), 8, kUnitsPerInch / setup_.hres,
-                  kUnitsPerInch / setup_.vres);
-        hex(bits);
+        image_box(band.x, band.top, static_cast<long>(band.columns.size()), 8,
+                  kUnitsPerInch / setup_.hres, kUnitsPerInch / setup_.vres);
+        hex(band_rows(band));
         emit(" BM\n");
     }
 
@@ -197,7 +171,7 @@ private:
         const std::size_t row_bytes = raster_line_bytes(mode);
         const std::span<const std::uint8_t> pass(rows, row_bytes * mode.lines_per_pass);
         const bool white_is_ff =
-            setup_.planes == 1 || palette_[15] == std::array<std::uint8_t, 3>{255, 255, 255};
+            setup_.planes == 1 || palette()[15] == std::array<std::uint8_t, 3>{255, 255, 255};
         if (white_is_ff &&
             std::all_of(pass.begin(), pass.end(), [](std::uint8_t b) { return b == 0xFF; })) {
             return;
@@ -205,7 +179,7 @@ private:
         if (setup_.planes == 4 && !palette_sent_) {
             emit("/pal <");
             static constexpr char digits[] = "0123456789abcdef";
-            for (const auto& rgb : palette_) {
+            for (const auto& rgb : palette()) {
                 for (std::uint8_t c : rgb) {
                     emit(static_cast<std::uint8_t>(digits[c >> 4]));
                     emit(static_cast<std::uint8_t>(digits[c & 15]));
@@ -226,7 +200,6 @@ private:
     }
 
     std::array<std::uint8_t, 3> colour_{0, 0, 0};
-    std::array<std::array<std::uint8_t, 3>, 16> palette_{};
     TextStyle font_;
     long font_advance_ = 0;
     bool font_valid_ = false;

@@ -92,9 +92,6 @@ RecordingEngine::RecordingEngine(const EngineSetup& setup, PrinterRawPut out)
             max_work_ = std::atol(std::string(item.substr(9)).c_str());
         }
     }
-    for (int i = 0; i < 16; ++i) {
-        palette_[i] = raster_rgb(i);
-    }
 }
 
 std::int32_t RecordingEngine::call(int fn, const PrnArgs& a) {
@@ -207,22 +204,13 @@ void RecordingEngine::draw_raster(long x, long top, const PrinterGraphicsMode& m
             if (setup_.planes == 4) {
                 const int v = (c % 2 == 0) ? row[c / 2] >> 4 : row[c / 2] & 15;
                 if (v != 15) {
-                    dot(x + c * dx, top + r * dy, palette_[static_cast<std::size_t>(v)]);
+                    dot(x + c * dx, top + r * dy, palette()[static_cast<std::size_t>(v)]);
                 }
             } else if ((row[c / 8] & (0x80 >> (c % 8))) == 0) {
                 dot(x + c * dx, top + r * dy, {0, 0, 0});
             }
         }
     }
-}
-
-void RecordingEngine::set_palette(int index, const std::uint8_t* entry) {
-    if (index < 0 || index > 15) {
-        return;
-    }
-    palette_[static_cast<std::size_t>(index)] =
-        entry != nullptr ? std::array<std::uint8_t, 3>{entry[1], entry[2], entry[3]}
-                         : raster_rgb(index);
 }
 
 } // namespace qrv::printers

@@ -44,13 +44,11 @@ private:
     void draw_band(const BitBand& band) override;
     void draw_raster(long x, long top, const PrinterGraphicsMode& mode,
                      const std::uint8_t* rows) override;
-    void set_palette(int index, const std::uint8_t* entry) override;
     void dot(long x, long y, const std::array<std::uint8_t, 3>& rgb);
 
     std::filesystem::path png_prefix_; // empty: no files
     long max_work_ = -1;
     std::vector<PageImage> pages_;
-    std::array<std::array<std::uint8_t, 3>, 16> palette_{};
 };
 
 } // namespace qrv::printers
