@@ -111,38 +111,7 @@ std::int32_t prn_gfx_rule(int cells, int style) {
 }
 
 std::int32_t prn_default_driver(int fn, const PrnArgs& args) {
-    printers::PlainText& text = g_printer_gate_state.builtin_text;
-    switch (fn) {
-    case PRN_RESET:
-        text.reset();
-        return 0;
-    case PRN_PUTC:
-        text.put(static_cast<std::uint8_t>(args.n));
-        return 0;
-    case PRN_NEWLINE:
-        text.newline();
-        return 0;
-    case PRN_GFX_END:
-        text.set_wide(false);
-        return 0;
-    case PRN_CR:
-        text.carriage_return();
-        return 0;
-    case PRN_TAB:
-        text.tab(args.n);
-        return 0;
-    case PRN_LEFT_MARGIN:
-        text.set_margin(args.n);
-        return 0;
-    case PRN_WIDE_ON:
-        text.set_wide(true);
-        return 0;
-    case PRN_WIDE_OFF:
-        text.set_wide(false);
-        return 0;
-    default:
-        return -1;
-    }
+    return g_printer_gate_state.builtin_text.call(fn, args);
 }
 
 void prn_install_default() {

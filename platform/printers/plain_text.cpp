@@ -2,6 +2,38 @@
 
 namespace qrv::printers {
 
+std::int32_t PlainText::call(int fn, const PrnArgs& args) {
+    switch (fn) {
+    case PRN_RESET:
+        reset();
+        return 0;
+    case PRN_PUTC:
+        put(static_cast<std::uint8_t>(args.n));
+        return 0;
+    case PRN_NEWLINE:
+        newline();
+        return 0;
+    case PRN_GFX_END:
+    case PRN_WIDE_OFF:
+        set_wide(false);
+        return 0;
+    case PRN_CR:
+        carriage_return();
+        return 0;
+    case PRN_TAB:
+        tab(args.n);
+        return 0;
+    case PRN_LEFT_MARGIN:
+        set_margin(args.n);
+        return 0;
+    case PRN_WIDE_ON:
+        set_wide(true);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 void PlainText::reset() {
     wide_ = false;
     margin_ = 0;

@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/printers/printer_function.h"
+
 namespace qrv::printers {
 
 class PlainText {
 public:
     using Writer = std::function<void(std::uint8_t)>;
     explicit PlainText(Writer write) : write_(std::move(write)) {}
+
+    // A driver call: reset, characters, line ends, tabs, the margin, wide on and off, and the end
+    // of a graphics line (wide off) answer 0; -1 to every other function.
+    std::int32_t call(int fn, const PrnArgs& args);
 
     void reset();              // wide off, margin 0, at line start
     void put(std::uint8_t ch); // one character of text

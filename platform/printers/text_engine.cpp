@@ -10,42 +10,16 @@ public:
     TextEngine(const EngineSetup& setup, PrinterRawPut out)
         : Engine(setup, std::move(out)), text_([this](std::uint8_t b) { emit(b); }) {}
 
+    // A session and its work size are accepted: plain text needs neither.
     std::int32_t call(int fn, const PrnArgs& a) override {
         switch (fn) {
-        case PRN_RESET:
-            text_.reset();
-            return 0;
         case PRN_BEGIN_SESSION:
         case PRN_END_SESSION:
         case PRN_WORK_SIZE:
         case PRN_END_DOC:
             return 0;
-        case PRN_PUTC:
-            text_.put(static_cast<std::uint8_t>(a.n));
-            return 0;
-        case PRN_NEWLINE:
-            text_.newline();
-            return 0;
-        case PRN_GFX_END:
-            text_.set_wide(false);
-            return 0;
-        case PRN_CR:
-            text_.carriage_return();
-            return 0;
-        case PRN_TAB:
-            text_.tab(a.n);
-            return 0;
-        case PRN_LEFT_MARGIN:
-            text_.set_margin(a.n);
-            return 0;
-        case PRN_WIDE_ON:
-            text_.set_wide(true);
-            return 0;
-        case PRN_WIDE_OFF:
-            text_.set_wide(false);
-            return 0;
         default:
-            return -1;
+            return text_.call(fn, a);
         }
     }
 
