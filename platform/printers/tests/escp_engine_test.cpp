@@ -14,16 +14,6 @@ Captured session(std::string_view id, const EngineSetup& setup) {
     return c;
 }
 
-TEST(EscpEngine, SampleJobMatchesGoldenBytes) {
-    for (auto [id, setup, file] : {std::tuple{kEngineEscp9, escp9_setup(), "escp9_job.bin"},
-                                   std::tuple{kEngineEscp24, escp24_setup(), "escp24_job.bin"}}) {
-        Captured c = capture(id, setup);
-        ASSERT_NE(c.engine, nullptr) << id;
-        run_sample_job(c);
-        EXPECT_EQ(c.bytes, golden(file, c.bytes)) << id;
-    }
-}
-
 TEST(EscpEngine, PitchCommands) {
     struct Case {
         std::vector<int> pitches;

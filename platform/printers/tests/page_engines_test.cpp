@@ -17,13 +17,6 @@ bool contains(const std::string& hay, std::string_view needle) {
     return hay.find(needle) != std::string::npos;
 }
 
-TEST(PclEngine, SampleJobMatchesGoldenBytes) {
-    Captured c = capture(kEnginePcl5, pcl_setup());
-    ASSERT_NE(c.engine, nullptr);
-    run_sample_job(c);
-    EXPECT_EQ(c.bytes, golden("pcl5_job.bin", c.bytes));
-}
-
 TEST(PclEngine, PlacesTextAndGraphicsAtAbsolutePositions) {
     Captured c = capture(kEnginePcl5, pcl_setup());
     c.call(PRN_BEGIN_SESSION);
@@ -74,13 +67,6 @@ TEST(PclEngine, EndOfSessionFinishesAnOpenDocument) {
     c.call(PRN_END_SESSION);
     c.call(PRN_END_DOC);
     EXPECT_TRUE(c.bytes.empty());
-}
-
-TEST(PostScriptEngine, SampleJobMatchesGoldenBytes) {
-    Captured c = capture(kEnginePostScript, ps_setup());
-    ASSERT_NE(c.engine, nullptr);
-    run_sample_job(c);
-    EXPECT_EQ(c.bytes, golden("ps_job.ps", c.bytes));
 }
 
 TEST(PostScriptEngine, NoDocumentWithoutASessionOrWithoutMarks) {

@@ -7,61 +7,50 @@
 namespace qrv::printers::test {
 namespace {
 
-EngineSetup text_geometry(int cpi2, int cols2) {
+// A graphics printer with the reports' text geometry: 10 and 12 characters per inch in pitches
+// 0 and 1 on an 8-inch line, its own condensed pitch, a graphics cell of 10 characters per inch
+// and raster pages 480 points wide.
+EngineSetup graphics_printer(int condensed_cpi10, int condensed_columns, int hres, int vres,
+                             int line_dots, std::vector<PrinterGraphicsMode> modes) {
     EngineSetup s;
     s.cpi10[0] = 100;
     s.cpi10[1] = 120;
-    s.cpi10[2] = cpi2;
+    s.cpi10[2] = condensed_cpi10;
     s.columns[0] = 80;
     s.columns[1] = 96;
-    s.columns[2] = cols2;
+    s.columns[2] = condensed_columns;
     s.cell_cpi10 = 100;
     s.raster_width_pt = 480;
     s.page_limit = 72;
+    s.graphics = true;
+    s.hres = hres;
+    s.vres = vres;
+    s.line_dots = line_dots;
+    s.modes = std::move(modes);
     return s;
 }
 
 } // namespace
 
 EngineSetup escp9_setup() {
-    EngineSetup s = text_geometry(171, 136);
-    s.graphics = true;
-    s.hres = 120;
-    s.vres = 72;
-    s.line_dots = 960;
-    s.modes = {{60, 72, 8, 400}, {120, 72, 8, 800}};
-    return s;
+    return graphics_printer(171, 136, 120, 72, 960, {{60, 72, 8, 400}, {120, 72, 8, 800}});
 }
 
 EngineSetup escp24_setup() {
-    EngineSetup s = text_geometry(171, 136);
-    s.graphics = true;
-    s.hres = 120;
-    s.vres = 60;
-    s.line_dots = 960;
-    s.modes = {{60, 180, 24, 400}, {120, 180, 24, 800}, {180, 180, 24, 1200}};
-    return s;
+    return graphics_printer(171, 136, 120, 60, 960,
+                            {{60, 180, 24, 400}, {120, 180, 24, 800}, {180, 180, 24, 1200}});
 }
 
 EngineSetup pcl_setup() {
-    EngineSetup s = text_geometry(167, 133);
-    s.graphics = true;
-    s.hres = 100;
-    s.vres = 100;
-    s.line_dots = 800;
-    s.modes = {{75, 75, 1, 500}, {150, 150, 1, 1000}, {300, 300, 1, 2000}};
-    return s;
+    return graphics_printer(167, 133, 100, 100, 800,
+                            {{75, 75, 1, 500}, {150, 150, 1, 1000}, {300, 300, 1, 2000}});
 }
 
 EngineSetup ps_setup() {
-    EngineSetup s = text_geometry(171, 136);
-    s.graphics = true;
+    EngineSetup s =
+        graphics_printer(171, 136, 120, 72, 960, {{75, 75, 8, 500}, {150, 150, 8, 1000}});
     s.colour = true;
-    s.hres = 120;
-    s.vres = 72;
-    s.line_dots = 960;
     s.planes = 4;
-    s.modes = {{75, 75, 8, 500}, {150, 150, 8, 1000}};
     return s;
 }
 
