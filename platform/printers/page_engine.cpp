@@ -300,20 +300,10 @@ void PageEngine::tab(int column) {
 }
 
 void PageEngine::set_type_style(TypeStyle style, bool on) {
-    switch (style) {
-    case TypeStyle::bold:
-        style_.bold = on;
-        break;
-    case TypeStyle::wide:
-        style_.wide = on;
-        break;
-    case TypeStyle::mark:
-        style_.mark = on;
-        break;
-    case TypeStyle::quote:
-        style_.quote = on;
-        break;
-    }
+    // In the order of TypeStyle.
+    static constexpr bool TextStyle::*kFlags[] = {&TextStyle::bold, &TextStyle::wide,
+                                                  &TextStyle::mark, &TextStyle::quote};
+    style_.*kFlags[static_cast<std::size_t>(style)] = on;
 }
 
 void PageEngine::set_colour(int code) {

@@ -95,6 +95,37 @@ TEST(PostScriptEngine, TextIsEscaped) {
     EXPECT_TRUE(contains(c.str(), "(a\\(b\\)c\\\\d\\263) show")) << c.str();
 }
 
+// Each pair of style calls switches its style on for the text between them and off after.
+TEST(PostScriptEngine, EachTypeStyleShowsInTheTextBetweenItsCalls) {
+    const struct {
+        int on;
+        int off;
+        std::string_view shown;
+    } cases[] = {
+        {PRN_BOLD_ON, PRN_BOLD_OFF, "[12 0 0 12 0 0] /Courier-Bold FS\n"},
+        {PRN_QUOTE_BEGIN, PRN_QUOTE_END, "[12 0 0 12 0 0] /Courier-Oblique FS\n"},
+        {PRN_WIDE_ON, PRN_WIDE_OFF, "[24 0 0 12 0 0] /Courier FS\n"},
+        {PRN_MARK_ON, PRN_MARK_OFF, "(A) show\n7.2 18 771.5 UL\n"},
+    };
+    for (const auto& k : cases) {
+        Captured c = capture(kEnginePostScript, ps_setup());
+        c.call(PRN_BEGIN_SESSION);
+        c.call(k.on);
+        c.text("A");
+        c.call(k.off);
+        c.text("B");
+        c.call(PRN_END_DOC);
+        const std::string s = c.str();
+        const std::size_t a = s.find("(A) show");
+        const std::size_t b = s.find("(B) show");
+        ASSERT_LT(a, b) << s;
+        EXPECT_TRUE(contains(s.substr(0, b), k.shown)) << k.shown << "\n" << s;
+        const std::string after_a = s.substr(a);
+        EXPECT_TRUE(contains(after_a, "[12 0 0 12 0 0] /Courier FS\n")) << k.shown << "\n" << s;
+        EXPECT_FALSE(contains(s.substr(b), "UL")) << k.shown << "\n" << s;
+    }
+}
+
 // Renders the sample job with Ghostscript and looks where each mark should be. At 144 dots per
 // inch one pixel is half a point; positions below are in points from the top left corner.
 TEST(PostScriptEngine, GhostscriptShowsEachMarkWhereItBelongs) {
