@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace qrv {
 
@@ -123,6 +124,19 @@ std::optional<std::string> candidate(char letter) {
     }
 }
 
+// Runs `f` when the scope ends, by return or by an abort.
+template <class F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F f) : f_(std::move(f)) {}
+    ~ScopeExit() { f_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F f_;
+};
+
 // The U letter: the prompt window and the directory picker. True when a directory was chosen.
 bool ask_user(std::string& out, const char* what, const char* current) {
     Window& window = g_path_state.prompt_window;
@@ -132,13 +146,15 @@ bool ask_user(std::string& out, const char* what, const char* current) {
         win_error(err);
         return false;
     }
+    // The window goes also when an abort leaves the prompt or the picker.
+    const ScopeExit close([&window] {
+        if (win_top() == &window) {
+            win_close();
+        }
+        win_free(&window);
+    });
     g_path_state.prompt(what, current);
-    const int result = path_pick_dir(out);
-    if (win_top() == &window) {
-        win_close();
-    }
-    win_free(&window);
-    return result == 0;
+    return path_pick_dir(out) == 0;
 }
 
 } // namespace
@@ -243,6 +259,11 @@ int path_search(std::string& out, const std::string& file, const char* what, con
 
 int path_search_from(std::string& out, const std::string& file, const char* what, const char* tmpl,
                      const char* current, size_t& letter) {
+    // A prompt and a start directory hold for one search, however it ends.
+    const ScopeExit one_search([] {
+        g_path_state.prompt = path_ask_prompt;
+        g_path_state.start_dir.clear();
+    });
     const std::string_view letters = tmpl ? tmpl : "";
     bool found = false;
     for (size_t i = letter; i < letters.size() && !found; ++i) {
@@ -256,8 +277,6 @@ int path_search_from(std::string& out, const std::string& file, const char* what
             letter = i;
         }
     }
-    g_path_state.prompt = path_ask_prompt;
-    g_path_state.start_dir.clear();
     if (found) {
         path_full(out);
         out = with_backslash(out);

@@ -2,6 +2,8 @@
 #include "lib/path/dir_picker.h"
 #include "lib/path/path_search.h"
 #include "lib/path/tests/dos_tree.h"
+#include "lib/trap/trap.h"
+#include "lib/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,23 @@ TEST(PathSearch, TheBiographyEditorsRestrictedLetters) {
         EXPECT_EQ(path_search_restricted(out, "bio.txt", c.tmpl), c.found) << c.name;
         EXPECT_EQ(out, c.out) << c.name;
     }
+}
+
+TEST(PathSearch, AnAbortInThePromptEndsItsSearchOnly) {
+    DosTree t;
+    path_set_prompt([](const char*, const char*) { trap_abort(); });
+    path_set_start_dir("D:\\");
+    std::string out;
+    {
+        const TrapScope point;
+        EXPECT_THROW(path_search(out, "X.CFG", "data file", "U", nullptr), TrapAbort);
+    }
+    EXPECT_EQ(win_depth(), 0) << "the prompt window is closed";
+    // The next search asks with the usual prompt from the usual place: Esc in the drive menu.
+    t.port.push_key(0x011B);
+    EXPECT_NO_THROW(EXPECT_EQ(path_search(out, "X.CFG", "data file", "U", nullptr), 0));
+    EXPECT_EQ(t.port.keys_left(), 0u);
+    EXPECT_EQ(win_depth(), 0);
 }
 
 TEST(PathFull, Cases) {
