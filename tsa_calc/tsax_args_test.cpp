@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <unistd.h>
+#include "tests/support/scratch_dir.h"
 
 namespace qrv::tsax {
 namespace {
@@ -12,18 +11,13 @@ namespace fs = std::filesystem;
 
 class ArgsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tsax_args_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        file_ = dir_ / "args.lst";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    void write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+    void write(const std::string& text) { test_support::write_file(file_, text); }
     qrv::ExecRequest run(const std::vector<std::string>& args) {
         return process_arguments(
             args, [&](ArgSlots& slots) { return args_file_read(file_, slots, kArgSlots); });
     }
-    fs::path dir_, file_;
+    test_support::ScratchDir dir_{"tsax_args"};
+    fs::path file_ = dir_ / "args.lst";
 };
 
 TEST_F(ArgsFile, LinesComeBeforeTheCommandLineAndTheFileIsDeleted) {

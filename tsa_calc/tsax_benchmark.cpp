@@ -1,7 +1,8 @@
 // Benchmarks of the calculator: start-up to the first screen and the booklet print, each as a
 // whole headless run of the program, with the peak memory of the process.
 //
-//   build/tsa_calc/tsax_benchmark   (run from anywhere; it finds the suite beside itself)
+//   build/tsa_calc/tsax_benchmark   (run from anywhere; the suite directory is the build's own,
+//                                    or QRV_SUITE_DIR)
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -10,33 +11,30 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
+#include "tests/support/suite_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path suite_dir() {
-    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "suite";
-}
-
 struct Sandbox {
-    fs::path root = fs::temp_directory_path() / ("tsax_bench_" + std::to_string(::getpid()));
+    qrv::test_support::ScratchDir scratch{"tsax_bench"};
+    fs::path root = scratch.path();
     Sandbox() {
-        fs::remove_all(root);
         fs::create_directories(root / "c");
         fs::create_directories(root / "snap");
-        for (const auto& e : fs::directory_iterator(suite_dir())) {
+        for (const auto& e : fs::directory_iterator(qrv::test_support::suite_dir())) {
             fs::copy(e.path(), root / "c" / e.path().filename());
         }
         run("Enter Esc Esc"); // the first run's menus, once
     }
-    ~Sandbox() { fs::remove_all(root); }
 
     // Runs tsax with the keys; returns the child's peak resident memory in kilobytes.
     long run(const std::string& keys) {
-        std::ofstream(root / "keys.txt") << keys;
+        qrv::test_support::write_file(root / "keys.txt", keys);
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::chdir((root / "c").c_str());

@@ -10,6 +10,7 @@
 #include "platform/console/snapshot.h"
 #include "platform/input/key_names.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qrv::console {
 namespace {
@@ -20,21 +21,11 @@ struct ScriptExhausted {};
 
 class Headless : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qrv_headless_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::unsetenv(kResumeVariable);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        ::unsetenv(kResumeVariable);
-    }
+    void SetUp() override { ::unsetenv(kResumeVariable); }
+    void TearDown() override { ::unsetenv(kResumeVariable); }
 
     std::unique_ptr<Console> start(const std::string& script) {
-        { std::ofstream(dir_ / "keys") << script; }
+        test_support::write_file(dir_ / "keys", script);
         HeadlessSettings s;
         s.keys = dir_ / "keys";
         s.snapdir = dir_;
@@ -49,14 +40,10 @@ protected:
         });
     }
 
-    std::string read(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string read(const std::string& name) { return test_support::read_file(dir_ / name); }
 
-    fs::path dir_;
+    test_support::ScratchDir scratch_{"qrv_headless"};
+    fs::path dir_ = scratch_.path();
 };
 
 input::KeyWord chr(char c) {

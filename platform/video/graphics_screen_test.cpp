@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/video/png_writer.h"
 #include "platform/video/video.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qrv::video {
 namespace {
@@ -40,11 +39,10 @@ TEST(GraphicsScreen, PngHoldsTheScreenInItsPaletteColours) {
         }
     }
     g.set_palette_entry(13, Rgb{1, 2, 3});
-    const auto path =
-        std::filesystem::temp_directory_path() / ("qrv_png_" + std::to_string(::getpid()) + ".png");
+    const test_support::ScratchDir scratch("qrv_png");
+    const auto path = scratch / "shot.png";
     write_png(path, g);
     RgbImage img = read_png_rgb(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 480);
     for (int y = 0; y < 480; y += 7) {

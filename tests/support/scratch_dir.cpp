@@ -69,6 +69,15 @@ std::string read_file(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::uint8_t> read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& p, std::span<const std::uint8_t> bytes) {
+    write_file(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 void write_file(const fs::path& p, std::string_view bytes) {
     if (p.has_parent_path()) {
         fs::create_directories(p.parent_path());

@@ -5,9 +5,12 @@
 // fuzz targets use it too): the harness's GoogleTest part names the running test through
 // set_test_namer.
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrv::test_support {
 
@@ -37,9 +40,11 @@ private:
 using TestNamer = std::string (*)();
 void set_test_namer(TestNamer namer);
 
-// The whole of a file (empty when it cannot be read).
+// The whole of a file (empty when it cannot be read), as text or as bytes.
 std::string read_file(const std::filesystem::path& p);
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& p);
 // Writes the bytes to a file, creating its parent directories.
 void write_file(const std::filesystem::path& p, std::string_view bytes);
+void write_file(const std::filesystem::path& p, std::span<const std::uint8_t> bytes);
 
 } // namespace qrv::test_support

@@ -227,7 +227,9 @@ TEST(Pages, TemplatesAndCopiesMovedByThePage) {
 TEST(Pages, CoverBlockLines) {
     ::setenv("QRV_DISPLAY", "headless", 1); // today's date comes from the console's clock
     ::setenv("QRV_CLOCK", "1993-12-20T09:00:00", 1);
-    ::setenv("QRV_SNAPDIR", std::filesystem::temp_directory_path().c_str(), 1);
+    // The console may outlive the test: its snapshot directory lives as long as the process.
+    static const qrv::test_support::ScratchDir s_snaps("tsaxprnt_layout_snaps");
+    ::setenv("QRV_SNAPDIR", s_snaps.path().c_str(), 1);
     EXPECT_EQ(page_format_today(), "December 20, 1993");
     qrv::g_config_state.reset(); // no personalization, no cover lines
     int lines = -1;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "tests/support/scratch_dir.h"
 #include "tsa_print/print_state.h"
 
 namespace qrv::tsaxprnt {
@@ -138,10 +139,8 @@ TEST(PrintStateRecord, SelectAllPagesSetsTheMaskAndClearsTheWord) {
 }
 
 struct TempDir {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tsaprint_state_" + std::to_string(::getpid()));
-    TempDir() { std::filesystem::create_directories(dir); }
-    ~TempDir() { std::filesystem::remove_all(dir); }
+    test_support::ScratchDir scratch{"tsaprint_state"};
+    std::filesystem::path dir = scratch.path();
 };
 
 TEST(ValuesFile, MissingShortAndWhole) {

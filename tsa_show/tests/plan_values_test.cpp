@@ -3,6 +3,7 @@
 
 #include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_drives.h"
+#include "tests/support/scratch_dir.h"
 #include "tsa_show/plan_values.h"
 
 #include <filesystem>
@@ -164,19 +165,14 @@ TEST(PlanValuesCalc, CostOfWaitingTakesAndKeepsTheMainValuesOnce) {
 }
 
 struct FileFixture : ::testing::Test {
-    fs::path root;
+    test_support::ScratchDir scratch{"kdwtsa_values"};
+    fs::path root = scratch.path();
     FileFixture() {
-        root = fs::temp_directory_path() / ("kdwtsa_values_" + std::to_string(::getpid()));
-        fs::create_directories(root);
         dos::DriveConfig cfg;
         cfg.roots[2] = root.string();
         dos::configure(cfg);
     }
-    ~FileFixture() override { fs::remove_all(root); }
-    std::vector<std::uint8_t> bytes() {
-        std::ifstream in(root / "TSAX.QRV", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::vector<std::uint8_t> bytes() { return test_support::read_bytes(root / "TSAX.QRV"); }
 };
 
 TEST_F(FileFixture, MissingFileGivesDefaultsAndSaveWritesSixtySevenBytes) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos_drives.h"
+#include "tests/support/scratch_dir.h"
 #include "tsa_show/show_files.h"
 
 #include <cstdlib>
@@ -15,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SearchFixture : ::testing::Test {
-    fs::path root;
+    test_support::ScratchDir scratch{"kdwtsa_search"};
+    fs::path root = scratch.path();
     SearchFixture() {
-        root = fs::temp_directory_path() / ("kdwtsa_search_" + std::to_string(::getpid()));
         for (const char* d : {"c/VORAND", "c/PROG", "c/QDIR", "c/TDIR", "d/PROG"}) {
             fs::create_directories(root / d);
         }
@@ -33,9 +34,8 @@ struct SearchFixture : ::testing::Test {
         ::unsetenv("QRV");
         ::unsetenv("TOLVER");
         ::unsetenv("TOLVERN");
-        fs::remove_all(root);
     }
-    void touch(const char* rel) { std::ofstream(root / rel) << "x"; }
+    void touch(const char* rel) { test_support::write_file(root / rel, "x"); }
 };
 
 TEST_F(SearchFixture, LettersAreTriedInOrder) {

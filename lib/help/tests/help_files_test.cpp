@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "lib/help/tests/help_test_util.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qrv::help {
 namespace {
@@ -82,20 +81,15 @@ TEST(HelpFileList, ADamagedRecordLetsTheSearchGoOn) {
 }
 
 TEST(HelpFileList, ReadsHostFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / "qrv_help_files_test";
-    std::filesystem::create_directories(dir);
+    const test_support::ScratchDir dir("qrv_help_files");
     const auto path = (dir / "HOST.HLP").string();
-    const auto bytes = helpc::write_hashed(compile("@topic Host\nhost text\n"));
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    test_support::write_file(path, helpc::write_hashed(compile("@topic Host\nhost text\n")));
     HelpFileList list({(dir / "MISSING.HLP").string(), path});
     ASSERT_TRUE(list.open_first());
     EXPECT_EQ(load_first_line(list, "Host"), "host text");
     HelpFileList none({(dir / "MISSING.HLP").string()});
     EXPECT_FALSE(none.open_first());
     EXPECT_FALSE(none.first_error().empty());
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

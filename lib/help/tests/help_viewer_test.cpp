@@ -19,6 +19,7 @@
 #include "lib/window/testing.h"
 #include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_drives.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/helpc/help_compiler.h"
 
 namespace qrv::help {
@@ -53,11 +54,6 @@ struct Step {
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qrv_help_viewer_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
         g_help_viewer_state.reset();
         qrv::g_menu_state.reset();
         qrv::g_config.colour_screen = kNormal;
@@ -75,7 +71,6 @@ protected:
         s_.port.on_wait = nullptr;
         g_help_viewer_state.reset();
         qrv::g_menu_state.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     std::string write(const std::string& name, const std::string& source, bool check_links = true) {
@@ -86,9 +81,7 @@ protected:
         EXPECT_TRUE(doc) << (errors.empty() ? "" : errors[0].message);
         const auto bytes = helpc::write_hashed(doc ? *doc : helpc::HelpDocument{});
         const auto path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        test_support::write_file(path, bytes);
         return path;
     }
 
@@ -127,7 +120,8 @@ protected:
     }
 
     qrv::ScreenFixture s_;
-    std::filesystem::path dir_;
+    test_support::ScratchDir scratch_{"qrv_help_viewer"};
+    std::filesystem::path dir_ = scratch_.path();
     std::vector<Step> steps_;
     std::size_t next_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/tests/small_disk.h"
 
+#include <fstream>
 #include <string>
 
 namespace qrv {

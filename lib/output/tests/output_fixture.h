@@ -7,10 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "lib/bios/keyboard.h"
 #include "lib/config/client_config.h"
@@ -20,21 +17,19 @@
 #include "lib/window/testing.h"
 #include "lib/window/window.h"
 #include "platform/dos/dos_drives.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qrv {
 
 struct OutputFixture : ::testing::Test {
     ScreenFixture screen;
-    std::filesystem::path dir;
+    test_support::ScratchDir scratch{"qrv_output"};
+    std::filesystem::path dir = scratch.path();
     std::string shown_title;
     std::string shown_text;
     int shows = 0;
 
     OutputFixture() {
-        dir = std::filesystem::temp_directory_path() /
-              ("qrv_output_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
         setenv("QRV_LPT1", (dir / "lpt1.out").c_str(), 1);
         dos::DriveConfig config;
         config.roots[2] = dir.string();
@@ -57,14 +52,8 @@ struct OutputFixture : ::testing::Test {
         brk_set_source(nullptr);
         g_printer_gate_state.reset();
         unsetenv("QRV_LPT1");
-        std::filesystem::remove_all(dir);
     }
-    std::string file(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string file(const std::string& name) const { return test_support::read_file(dir / name); }
     void key(KeyCode code) {
         screen.port.push_key(code >= 128 ? bios::ext(code - 128)
                                          : static_cast<std::uint16_t>(code));

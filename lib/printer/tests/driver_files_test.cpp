@@ -14,13 +14,9 @@ namespace qrv::test {
 namespace {
 
 TEST(DriverFiles, OnlyDriversWithAWholeDescriptionAreListed) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("qrv_prn_files_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test_support::ScratchDir dir("qrv_prn_files");
     auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        test_support::write_file(dir / name, bytes);
     };
     const auto good = build_driver_image(sample_driver());
     auto not_driver = good;
@@ -40,7 +36,7 @@ TEST(DriverFiles, OnlyDriversWithAWholeDescriptionAreListed) {
     write("opentext.qrd", open_text);
     write("nodesc.qrd", no_description);
     dos::DriveConfig config;
-    config.roots[2] = dir.string();
+    config.roots[2] = dir.path().string();
     dos::configure(config);
 
     const auto d = prn_read_description("C:\\GOOD.QRD");
@@ -53,7 +49,6 @@ TEST(DriverFiles, OnlyDriversWithAWholeDescriptionAreListed) {
                              "C:\\OPENTEXT.QRD", "C:\\NODESC.QRD", "C:\\MISSING.QRD"}) {
         EXPECT_FALSE(prn_read_description(name).has_value()) << name;
     }
-    std::filesystem::remove_all(dir);
     dos::reset_from_environment();
 }
 

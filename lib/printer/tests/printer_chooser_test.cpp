@@ -18,20 +18,14 @@ namespace {
 // The chooser over a directory of two drivers, as the program directory, left with Esc; the
 // screen as it stood while the chooser waited for its first key.
 struct ChooserRun {
-    std::filesystem::path dir;
+    test_support::ScratchDir scratch{"qrv_chooser"};
+    std::filesystem::path dir = scratch.path();
     std::vector<std::string> rows;
 
     ChooserRun() {
-        dir =
-            std::filesystem::temp_directory_path() / ("qrv_chooser_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         const auto image = build_driver_image(sample_driver());
-        std::ofstream(dir / "ONE.QRD", std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
-        std::ofstream(dir / "TWO.QRD", std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
+        test_support::write_file(dir / "ONE.QRD", image);
+        test_support::write_file(dir / "TWO.QRD", image);
         dos::DriveConfig config;
         config.roots[7] = dir.string(); // H:
         dos::configure(config);
@@ -40,7 +34,6 @@ struct ChooserRun {
     }
     ~ChooserRun() {
         g_path_state.reset();
-        std::filesystem::remove_all(dir);
         dos::reset_from_environment();
     }
 

@@ -175,16 +175,12 @@ TEST_F(LoaderTest, NoMemoryForTheImage) {
 }
 
 TEST_F(LoaderTest, ReadsTheDataFileThroughTheDosLayer) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("qrv_prn_load_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test_support::ScratchDir dir("qrv_prn_load");
     const auto image = build_driver_image(sample_driver());
     const auto bytes = data_file(&image);
-    std::ofstream(dir / "data.qrv", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    test_support::write_file(dir / "data.qrv", bytes);
     dos::DriveConfig config;
-    config.roots[2] = dir.string();
+    config.roots[2] = dir.path().string();
     dos::configure(config);
     DataFileSource src("C:\\DATA.QRV");
     EXPECT_EQ(prn_load_driver(src), PRN_LOAD_OK);
@@ -194,11 +190,8 @@ TEST_F(LoaderTest, ReadsTheDataFileThroughTheDosLayer) {
     // A chain with a bad tag before the driver: no record found.
     auto damaged = bytes;
     damaged[869 + 4] = 'X';
-    std::ofstream(dir / "data.qrv", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(damaged.data()),
-               static_cast<std::streamsize>(damaged.size()));
+    test_support::write_file(dir / "data.qrv", damaged);
     EXPECT_EQ(prn_load_driver(src), PRN_LOAD_NO_DRIVER);
-    std::filesystem::remove_all(dir);
     dos::reset_from_environment();
 }
 

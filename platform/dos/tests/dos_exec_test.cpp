@@ -132,7 +132,9 @@ TEST(DosExitRoutines, ThrowingAndRegisteringRoutines) {
 }
 
 TEST(DosExitRoutines, RemainingRoutinesRunAtProcessEnd) {
-    auto out = fs::temp_directory_path() / ("dos_exit_" + std::to_string(::getpid()));
+    // The child ends without unwinding: the directory is removed by this process alone.
+    const qrv::test_support::ScratchDir scratch("dos_exit");
+    const fs::path out = scratch / "routines.txt";
     pid_t pid = ::fork();
     if (pid == 0) {
         std::string path = out.string();
@@ -151,7 +153,6 @@ TEST(DosExitRoutines, RemainingRoutinesRunAtProcessEnd) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_EQ(TempTree::read(out), "second\nfirst\n");
-    fs::remove(out);
 }
 
 } // namespace

@@ -5,14 +5,13 @@
 #include "platform/dos/dos_find.h"
 #include "platform/dos/dos_name.h"
 #include "platform/dos/dos_path.h"
+#include "tests/support/scratch_dir.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -24,18 +23,15 @@ void check(bool ok) {
     }
 }
 
-// The tree: C: and D: with a few names of every kind; made once per process.
+// The tree: C: and D: with a few names of every kind; made once per process and removed when
+// it ends.
 const fs::path& tree() {
+    static const qrv::test_support::ScratchDir s_scratch("dosfuzz");
     static const fs::path root = [] {
-        std::string tmpl = (fs::temp_directory_path() / "dosfuzz.XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) {
-            std::abort();
-        }
-        fs::path r = tmpl;
+        const fs::path& r = s_scratch.path();
         for (const char* f : {"c/DATA.QRV", "c/suite/Help File.hlp", "c/suite/tsax", "c/.hidden",
                               "c/Sub Dir/x.txt", "c/sub dir 2/y", "d/A.TXT", "d/a.txt"}) {
-            fs::create_directories((r / f).parent_path());
-            std::ofstream(r / f) << f;
+            qrv::test_support::write_file(r / f, f);
         }
         qrv::dos::DriveConfig cfg;
         cfg.roots[2] = (r / "c").string();
@@ -43,14 +39,6 @@ const fs::path& tree() {
         qrv::dos::configure(cfg);
         return r;
     }();
-    static const bool cleanup = [] {
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(root, ec);
-        });
-        return true;
-    }();
-    (void)cleanup;
     return root;
 }
 

@@ -9,17 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <unistd.h>
+
+#include "tests/support/scratch_dir.h"
 
 namespace qrv::gfx {
 namespace {
 
 TEST(KitFiles, AFileBeyondTheLimitIsDamagedAndNotRead) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("kit_limit_" + std::to_string(::getpid()) + ".bin");
-    { std::ofstream(file, std::ios::binary) << "x"; }
+    const test_support::ScratchDir scratch("kit_limit");
+    const std::filesystem::path file = scratch / "big.bin";
+    test_support::write_file(file, "x");
     // A sparse gigabyte: no disk space, but a reader that takes it whole needs 1 GB of memory.
     std::filesystem::resize_file(file, 1024ull * 1024 * 1024);
     const struct {
@@ -43,7 +43,6 @@ TEST(KitFiles, AFileBeyondTheLimitIsDamagedAndNotRead) {
     std::filesystem::resize_file(file, kKitFileLimit);
     EXPECT_EQ(read_kit_file(file.string(), bytes), ok) << "the limit itself is allowed";
     EXPECT_EQ(bytes.size(), kKitFileLimit);
-    std::filesystem::remove(file);
 }
 
 } // namespace

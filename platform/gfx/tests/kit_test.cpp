@@ -2,6 +2,7 @@
 
 #include "platform/gfx/result.h"
 #include "platform/gfx/tests/test_util.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -289,10 +290,10 @@ TEST(Kit, PicturesComeFromLibrariesAndFiles) {
     EXPECT_EQ(k.screen().at(200, 100), pic.at(0, 0));
     EXPECT_EQ(k.screen().at(229, 119), pic.at(29, 19));
     EXPECT_EQ(Kit::read_pcx_file("/nonexistent/none.pcx", got, &h), -1);
-    const std::string bad = ::testing::TempDir() + "/qrv_bad.pcx";
+    const test_support::ScratchDir scratch("qrv_kit");
+    const std::string bad = (scratch / "BAD.PCX").string();
     write_host_file(bad, std::vector<std::uint8_t>(10, 10));
     EXPECT_EQ(Kit::read_pcx_file(bad, got, &h), -3);
-    std::remove(bad.c_str());
 }
 
 TEST(KitTone, SoundsForItsHundredthsThroughThePresenter) {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 #include "platform/printers/tests/page_pictures.h"
 #include "platform/printers/tests/sample_job.h"
+#include "tests/support/scratch_dir.h"
 
 namespace qrv::printers::test {
 namespace {
@@ -71,15 +71,11 @@ TEST(RecordingEngine, AnswersFollowTheDescriptor) {
 // A scratch tree for picture files: the test runs in base/work, QRV_PRINTER_RECORD_DIR is set
 // as the case says, and all of it is undone afterwards.
 struct PictureSandbox {
-    std::filesystem::path base;
-    std::filesystem::path record; // base/record, the directory given to the engine
+    qrv::test_support::ScratchDir scratch{"qrv_rec"};
+    std::filesystem::path base = scratch.path();
+    std::filesystem::path record = base / "record"; // the directory given to the engine
     std::filesystem::path saved_cwd;
     PictureSandbox() {
-        base = std::filesystem::temp_directory_path() /
-               ("qrv_rec_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        record = base / "record";
-        std::filesystem::remove_all(base);
         std::filesystem::create_directories(record);
         std::filesystem::create_directories(base / "work");
         saved_cwd = std::filesystem::current_path();
@@ -89,7 +85,6 @@ struct PictureSandbox {
     ~PictureSandbox() {
         ::unsetenv("QRV_PRINTER_RECORD_DIR");
         std::filesystem::current_path(saved_cwd);
-        std::filesystem::remove_all(base);
     }
     void give(const std::string& dir) { ::setenv("QRV_PRINTER_RECORD_DIR", dir.c_str(), 1); }
     // Every file in the tree, relative to base.

@@ -186,12 +186,7 @@ struct PrintedPicture : qrv::OutputFixture {
             qrv::printers::make_engine("record", qrv::engine_setup(d, ""), qrv::prn_raw_putc), d,
             "Recorder", 0);
         const auto path = dir / "PIC.GPH";
-        {
-            std::ofstream out(path, std::ios::binary);
-            const auto bytes = giflib_write(noise(width, 16, 5), true);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        }
+        qrv::test_support::write_file(path, giflib_write(noise(width, 16, 5), true));
         std::filesystem::remove(dir / "lpt1.out");
         lines = 0;
         qrv::out_produce([&] {
