@@ -10,6 +10,7 @@
 #include "lib/output/output.h"
 #include "lib/startup/program_dirs.h"
 #include "lib/text/txt_format.h"
+#include "lib/text/txt_util.h"
 #include "lib/trap/exh.h"
 #include "lib/window/message_box.h"
 #include "platform/dos/dos_path.h"
@@ -18,10 +19,6 @@
 namespace qrv::tsaxprnt {
 
 namespace {
-
-constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
-                                                 "May",       "June",     "July",     "August",
-                                                 "September", "October",  "November", "December"};
 
 PicturePlacement tpl(const char* member, int x1, int y1, int x2, int y2, bool dither = false) {
     return lay_in_box({.member = member, .fill_mode = static_cast<std::int16_t>(dither ? 3 : 2)},
@@ -360,8 +357,7 @@ PageSpec page_spec(int page) {
 
 std::string page_format_today() {
     const qrv::ConsoleDate d = qrv::console_today();
-    const int m = std::clamp(d.month, 1, 12);
-    return qrv::txt_format("%s %d, %d", kMonths[static_cast<std::size_t>(m - 1)], d.day, d.year);
+    return qrv::txt_long_date(d.year, d.month, d.day);
 }
 
 PagePictures page_pictures(int page) {

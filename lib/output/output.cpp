@@ -347,12 +347,8 @@ OutDate out_today() {
 }
 
 void out_print_date() {
-    static const char* const kMonths[12] = {"January",   "February", "March",    "April",
-                                            "May",       "June",     "July",     "August",
-                                            "September", "October",  "November", "December"};
     const OutDate d = today();
-    const int month = std::clamp(d.month, 1, 12);
-    out_printf("%s %d, %d", kMonths[month - 1], d.day, d.year);
+    out_printf("%s", txt_long_date(d.year, d.month, d.day));
 }
 
 void out_produce(const ReportFn& report) {

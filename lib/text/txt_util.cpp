@@ -1,5 +1,9 @@
 #include "lib/text/txt_util.h"
 
+#include "lib/text/txt_format.h"
+
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -16,6 +20,14 @@ std::int32_t num_round_long(double x) {
     if (t <= -2147483648.0)
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(t);
+}
+
+std::string txt_long_date(int year, int month, int day) {
+    static constexpr std::array<const char*, 12> kMonths = {
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    const int m = std::clamp(month, 1, 12);
+    return txt_format("%s %d, %d", kMonths[static_cast<std::size_t>(m - 1)], day, year);
 }
 
 const char* txt_next_quoted(char* buf, const char* text, std::size_t n) {

@@ -32,6 +32,9 @@ inline std::int32_t lng_max(std::int32_t a, std::int32_t b) {
 // quote gives no token).
 const char* txt_next_quoted(char* buf, const char* text, std::size_t n);
 
+// "Month D, YYYY" (a month outside 1-12 is taken as the nearest one): the printed date.
+std::string txt_long_date(int year, int month, int day);
+
 // Removes leading and trailing characters whose code, as a signed byte, is at most 32: blanks,
 // control characters and the codes 128-255.
 void txt_trim(char* text);

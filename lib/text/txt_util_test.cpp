@@ -85,6 +85,20 @@ TEST(TxtNextQuoted, NoTokenCases) {
     EXPECT_STREQ(buf, "nex");
 }
 
+TEST(TxtLongDate, MonthNamesAndOutOfRangeMonths) {
+    const struct {
+        int year, month, day;
+        const char* text;
+    } cases[] = {
+        {1996, 1, 5, "January 5, 1996"},     {2026, 12, 27, "December 27, 2026"},
+        {2000, 9, 30, "September 30, 2000"}, {2001, 0, 1, "January 1, 2001"},
+        {2001, 13, 2, "December 2, 2001"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(txt_long_date(c.year, c.month, c.day), c.text);
+    }
+}
+
 TEST(TxtTrim, Table) {
     const struct {
         const char* in;

@@ -4,6 +4,7 @@
 #include "lib/output/output.h"
 #include "lib/printer/printer_gate.h"
 #include "lib/text/txt_format.h"
+#include "lib/text/txt_util.h"
 #include "source/ace_plan/pictures.h"
 #include "source/ace_plan/plan_case.h"
 #include "source/ace_plan/report_frame.h"
@@ -29,14 +30,8 @@ const ReportItem kQuotation[] = {
 } // namespace
 
 std::string page_date_text() {
-    std::string text;
-    static const char* const kMonths[12] = {"January",   "February", "March",    "April",
-                                            "May",       "June",     "July",     "August",
-                                            "September", "October",  "November", "December"};
-    OutDate d = out_today();
-    const int month = d.month < 1 ? 1 : (d.month > 12 ? 12 : d.month);
-    txt_sprintf(text, "%s %d, %d", kMonths[month - 1], d.day, d.year);
-    return text;
+    const OutDate d = out_today();
+    return txt_long_date(d.year, d.month, d.day);
 }
 
 std::string page_cover_line_text(std::string_view line, std::string_view date) {
