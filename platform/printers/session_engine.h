@@ -1,8 +1,8 @@
 // What the ESC/P and the page printers share: the driver session and the answers outside it,
 // the print line's state (left margin, line start, line spacing, graphics line), the raster
 // page's mode, and the checks every call makes before the printer's own language takes over.
-// A printer's engine says how each call looks on paper through the hooks below; a hook is
-// only reached inside a session and with arguments the printer can do.
+// A printer's engine says how each call looks on paper through the hooks below; but for
+// reset_printer, a hook is only reached inside a session and with arguments the printer can do.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     std::int32_t call(int fn, const PrnArgs& args) override;
 
 protected:
-    // PRN_RESET, before the line state is reset.
+    // PRN_RESET, in a session or not (in_session() tells), before the line state is reset.
     virtual void reset_printer() = 0;
     // The end of a job inside a session (PRN_END_DOC, or PRN_END_SESSION after an aborted job).
     virtual void end_job() {}
@@ -41,7 +41,7 @@ protected:
     // PRN_LINE_SPACING, once eight_lpi_ holds the new spacing.
     virtual void line_spacing_changed() {}
     virtual void set_type_style(TypeStyle style, bool on) = 0;
-    // PRN_COLOUR and PRN_PALETTE on a colour printer.
+    // PRN_COLOUR (the code's three ink bits) and PRN_PALETTE on a colour printer.
     virtual void set_colour(int) {}
     virtual void set_palette(int, const std::uint8_t*) {}
 
