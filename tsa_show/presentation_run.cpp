@@ -2,12 +2,35 @@
 // the presentation, and the teardown.
 #include "tsa_show/slides.h"
 
+#include <memory>
+#include <new>
+
 namespace qrv::kdwtsa {
 
 namespace gfx = qrv::gfx;
 
 CSlide* Slide(int n) {
-    return n >= 1 && n <= kSlideCount ? g_slides[static_cast<std::size_t>(n - 1)] : nullptr;
+    return n >= 1 && n <= kSlideCount ? g_slides[static_cast<std::size_t>(n - 1)].get() : nullptr;
+}
+
+bool create_slides() {
+    try {
+        for (auto& s : g_slides) {
+            s = std::make_unique<CSlide>();
+        }
+    } catch (const std::bad_alloc&) {
+        delete_slides();
+        return false;
+    }
+    return true;
+}
+
+void delete_slides() {
+    g_presentation.m_first = nullptr;
+    g_presentation.m_last = nullptr;
+    for (auto it = g_slides.rbegin(); it != g_slides.rend(); ++it) {
+        it->reset();
+    }
 }
 
 void link_slide(int n, int next, int previous) {
@@ -60,11 +83,7 @@ void RunPresentation() {
         g_fontSmall.Release();
         return;
     }
-    bool all_slides = true;
-    for (auto& s : g_slides) {
-        s = new (std::nothrow) CSlide();
-        all_slides = all_slides && s != nullptr;
-    }
+    const bool all_slides = create_slides();
     g_presentation.ProbeMemory();
     if (all_slides) {
         BuildSlides();
@@ -81,10 +100,7 @@ void RunPresentation() {
     } else {
         ShowErrorBox(1);
     }
-    for (auto it = g_slides.rbegin(); it != g_slides.rend(); ++it) {
-        delete *it;
-        *it = nullptr;
-    }
+    delete_slides();
     free_backdrop();
     g_fontMedium.Release();
     g_fontLarge.Release();

@@ -12,7 +12,7 @@ int XmsPresent = 0;
 
 CPresentation g_presentation;
 CSlideEndWait g_slideEndWait;
-std::array<CSlide*, kSlideCount> g_slides{};
+std::array<std::unique_ptr<CSlide>, kSlideCount> g_slides;
 
 namespace {
 CPresentation* s_running = nullptr;

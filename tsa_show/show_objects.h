@@ -108,8 +108,8 @@ public:
 extern CPresentation g_presentation;
 extern CSlideEndWait g_slideEndWait;
 inline constexpr int kSlideCount = 17;
-// The seventeen slides while the show runs (slide 1 at index 0).
-extern std::array<CSlide*, kSlideCount> g_slides;
+// The seventeen slides while the show runs (slide 1 at index 0); empty outside a show.
+extern std::array<std::unique_ptr<CSlide>, kSlideCount> g_slides;
 
 // The running presentation (the global one before any show started).
 CPresentation* GetPresentation();

@@ -130,6 +130,10 @@ int StartCalculatorProgram();
 // Links slide n (from 1) to its neighbours; 0 means none.
 void link_slide(int n, int next, int previous);
 CSlide* Slide(int n);
+// Makes the seventeen empty slides in g_slides; false, with none left, when memory runs out.
+bool create_slides();
+// Deletes the slides, the last first, and takes them out of the presentation.
+void delete_slides();
 
 // The show driver.
 int StartPresentation(int flag);

@@ -13,9 +13,7 @@ using namespace kdwtsa::testing;
 
 struct BuiltShow : ShowMachine, ::testing::Test {
     BuiltShow() {
-        for (auto& s : g_slides) {
-            s = new CSlide();
-        }
+        EXPECT_TRUE(create_slides());
         BuildSlides();
         if (!g_fontMedium.m_loaded) {
             EXPECT_EQ(g_fontMedium.m_font.load(suite_file("SWISNV16.GFT").string()), 0);
@@ -23,12 +21,7 @@ struct BuiltShow : ShowMachine, ::testing::Test {
         }
         BackdropPointer = nullptr;
     }
-    ~BuiltShow() override {
-        for (auto& s : g_slides) {
-            delete s;
-            s = nullptr;
-        }
-    }
+    ~BuiltShow() override { delete_slides(); }
     static int waits(const CSlide* s) {
         int n = 0;
         for (int i = 0; i < s->ElementCount(); ++i) {
@@ -57,6 +50,24 @@ TEST_F(BuiltShow, SlidesHaveTheirElementsWaitsAndLinks) {
         EXPECT_EQ(Slide(n)->ElementAt(0), &g_headingT) << n;
     }
     EXPECT_EQ(Slide(15)->ElementAt(3), &g_cowForm);
+}
+
+TEST_F(BuiltShow, SlidesGoWithTheLinksToThemAndComeBackEmpty) {
+    g_presentation.m_first = Slide(1);
+    g_presentation.m_last = Slide(kSlideCount);
+    delete_slides();
+    for (int n = 1; n <= kSlideCount; ++n) {
+        EXPECT_EQ(Slide(n), nullptr) << n;
+    }
+    EXPECT_EQ(g_presentation.m_first, nullptr);
+    EXPECT_EQ(g_presentation.m_last, nullptr);
+    // A second show starts from fresh slides, not the elements and links of the first.
+    ASSERT_TRUE(create_slides());
+    for (int n = 1; n <= kSlideCount; ++n) {
+        ASSERT_NE(Slide(n), nullptr) << n;
+        EXPECT_EQ(Slide(n)->ElementCount(), 0) << n;
+        EXPECT_EQ(Slide(n)->m_next, nullptr) << n;
+    }
 }
 
 TEST_F(BuiltShow, ExampleSlidesShareTheirRepeatedValues) {
