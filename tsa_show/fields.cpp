@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <type_traits>
 
 namespace qrv::kdwtsa {
 
@@ -28,10 +29,6 @@ CIntDisplay g_intDisplay;
 
 namespace {
 
-gfx::Kit& K() {
-    return gfx::kit();
-}
-
 bool is_digit(int key) {
     return key >= '0' && key <= '9';
 }
@@ -45,20 +42,43 @@ long text_number(const std::string& s) {
 }
 
 int font_height() {
-    const gfx::Font* f = K().text().font;
+    const gfx::Font* f = gfx::kit().text().font;
     return f != nullptr ? f->char_height() : 0;
 }
 
 // The top row of the cursor of a value whose cells end on row value_y: two rows under the
 // letters' baseline, in the room the cell keeps for descenders, which figures never use.
 int cursor_top(int value_y) {
-    const gfx::Font* f = K().text().font;
+    const gfx::Font* f = gfx::kit().text().font;
     return value_y - (f != nullptr ? f->descent() : 0) + 2;
 }
 
 int text_width(const std::string& s) {
-    const gfx::Font* f = K().text().font;
+    const gfx::Font* f = gfx::kit().text().font;
     return f != nullptr ? f->string_width(s) : 0;
+}
+
+// The variable the current cell is bound to, as the kind's type; null when it has none.
+template <typename T>
+T* bound_value() {
+    return CurrentCell != nullptr ? static_cast<T*>(CurrentCell->m_value) : nullptr;
+}
+
+// The numeric kinds' LoadValue: the bound number into EditText; the first key replaces it.
+template <typename T>
+void load_number(CFieldType& kind, const char* format) {
+    kind.m_replaceOnFirstKey = 1;
+    if (T* value = bound_value<T>()) {
+        qrv::txt_sprintf(EditText, format, *value);
+    }
+}
+
+// The numeric kinds' StoreValue: EditText's leading digits, wrapped to the bound type's width.
+template <typename T>
+void store_number() {
+    if (T* value = bound_value<T>()) {
+        *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(text_number(EditText)));
+    }
 }
 
 } // namespace
@@ -126,8 +146,8 @@ int CFieldType::Display() {
     LoadValue();
     SetFormat();
     if (CurrentCell != nullptr) {
-        K().text().colour = CurrentCell->m_valueFg;
-        K().text().background = CurrentCell->m_valueBg;
+        gfx::kit().text().colour = CurrentCell->m_valueFg;
+        gfx::kit().text().background = CurrentCell->m_valueBg;
     }
     DrawValue();
     return 1;
@@ -176,11 +196,17 @@ void CFieldType::AcceptKey(int key) {
     }
     InsertKey(key);
     if (CurrentCell != nullptr) {
-        K().text().colour = CurrentCell->m_valueFg;
-        K().text().background = CurrentCell->m_valueBg;
+        gfx::kit().text().colour = CurrentCell->m_valueFg;
+        gfx::kit().text().background = CurrentCell->m_valueBg;
     }
     DrawValue();
     UpdateCursor();
+}
+
+void CFieldType::SetNumberFormat() {
+    m_rightAligned = 1;
+    m_thousands = 1;
+    m_format = BuildFormat(true);
 }
 
 void CFieldType::InsertKey(int key) {
@@ -219,31 +245,31 @@ void CFieldType::DrawValue() {
     const int y1 = cell->m_valueY - h;
     const int x2 = cell->m_valueX + shadow + cell->m_widthPixels;
     const int y2 = cell->m_valueY + shadow;
-    const int fg = K().text().colour;
-    const int bg = K().text().background;
+    const int fg = gfx::kit().text().colour;
+    const int bg = gfx::kit().text().background;
     if (BackdropPointer != nullptr) {
         restore_from_backdrop(x1, y1, x2, y2);
     } else {
-        K().draw().fill_colour = cell->m_valueBg;
-        K().draw().fill_pattern = 1;
-        K().rectangle(x1, y1, x2, y2, gfx::filled);
+        gfx::kit().draw().fill_colour = cell->m_valueBg;
+        gfx::kit().draw().fill_pattern = 1;
+        gfx::kit().rectangle(x1, y1, x2, y2, gfx::filled);
     }
     const std::string text = Formatted(true);
-    K().text().face = gfx::face_transparent;
-    K().text().halign = gfx::align_left;
-    K().text().valign = gfx::align_bottom;
+    gfx::kit().text().face = gfx::face_transparent;
+    gfx::kit().text().halign = gfx::align_left;
+    gfx::kit().text().valign = gfx::align_bottom;
     int x = cell->m_valueX;
     if (m_rightAligned) {
         x += cell->m_widthPixels - text_width(text);
     }
     if (cell->m_shadow) {
-        K().text().colour = cell->m_shadowColour;
-        K().put_text(x + cell->m_shadowOffset * ShadowDirection,
-                     cell->m_valueY + cell->m_shadowOffset, text);
+        gfx::kit().text().colour = cell->m_shadowColour;
+        gfx::kit().put_text(x + cell->m_shadowOffset * ShadowDirection,
+                            cell->m_valueY + cell->m_shadowOffset, text);
     }
-    K().text().colour = fg;
-    K().text().background = bg;
-    K().put_text(x, cell->m_valueY, text);
+    gfx::kit().text().colour = fg;
+    gfx::kit().text().background = bg;
+    gfx::kit().put_text(x, cell->m_valueY, text);
 }
 
 void CFieldType::UpdateCursor() {
@@ -266,52 +292,34 @@ int CIntField::IsValidKey(int key) {
     return is_digit(key) || is_edit_key(key) ? 1 : 0;
 }
 void CIntField::LoadValue() {
-    m_replaceOnFirstKey = 1;
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        qrv::txt_sprintf(EditText, "%d", *static_cast<std::int16_t*>(CurrentCell->m_value));
-    }
+    load_number<std::int16_t>(*this, "%d");
 }
 void CIntField::StoreValue() {
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        *static_cast<std::int16_t*>(CurrentCell->m_value) =
-            static_cast<std::int16_t>(static_cast<std::uint16_t>(text_number(EditText)));
-    }
+    store_number<std::int16_t>();
 }
 void CIntField::SetFormat() {
-    m_rightAligned = 1;
-    m_thousands = 1;
-    m_format = BuildFormat(true);
+    SetNumberFormat();
 }
 
 int CLongField::IsValidKey(int key) {
     return is_digit(key) || key == '.' || is_edit_key(key) ? 1 : 0;
 }
 void CLongField::LoadValue() {
-    m_replaceOnFirstKey = 1;
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        qrv::txt_sprintf(EditText, "%ld", *static_cast<std::int32_t*>(CurrentCell->m_value));
-    }
+    load_number<std::int32_t>(*this, "%ld");
 }
 void CLongField::StoreValue() {
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        *static_cast<std::int32_t*>(CurrentCell->m_value) =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(text_number(EditText)));
-    }
+    store_number<std::int32_t>();
 }
 void CLongField::SetFormat() {
-    m_rightAligned = 1;
-    m_thousands = 1;
-    m_format = BuildFormat(true);
+    SetNumberFormat();
 }
 
 int CMoneyField::IsValidKey(int key) {
     return is_digit(key) || is_edit_key(key) ? 1 : 0;
 }
 void CMoneyField::SetFormat() {
-    m_rightAligned = 1;
-    m_thousands = 1;
     m_dollar = 1;
-    m_format = BuildFormat(true);
+    SetNumberFormat();
 }
 
 int CYesNoField::IsValidKey(int key) {
@@ -319,15 +327,14 @@ int CYesNoField::IsValidKey(int key) {
 }
 void CYesNoField::LoadValue() {
     m_replaceOnFirstKey = 1;
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        EditText.assign(1, *static_cast<std::int16_t*>(CurrentCell->m_value) != 0 ? 'Y' : 'N');
+    if (const std::int16_t* value = bound_value<std::int16_t>()) {
+        EditText.assign(1, *value != 0 ? 'Y' : 'N');
         CurrentCell->m_widthChars = 1;
     }
 }
 void CYesNoField::StoreValue() {
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        *static_cast<std::int16_t*>(CurrentCell->m_value) =
-            !EditText.empty() && EditText[0] == 'Y' ? 1 : 0;
+    if (std::int16_t* value = bound_value<std::int16_t>()) {
+        *value = !EditText.empty() && EditText[0] == 'Y' ? 1 : 0;
     }
 }
 void CYesNoField::SetFormat() {
@@ -339,54 +346,30 @@ int CTenthsField::IsValidKey(int key) {
     return is_digit(key) || key == '.' || is_edit_key(key) ? 1 : 0;
 }
 void CTenthsField::SetFormat() {
-    m_rightAligned = 1;
-    m_thousands = 1;
     m_decimals = 1;
-    m_format = BuildFormat(true);
+    SetNumberFormat();
 }
 
-int CLongDisplay::Edit() {
+int CDisplayField::Edit() {
     ChangedFlag = 0;
     return KeyWord;
 }
+void CDisplayField::SetFormat() {
+    SetNumberFormat();
+}
+
 void CLongDisplay::LoadValue() {
-    m_replaceOnFirstKey = 1;
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        qrv::txt_sprintf(EditText, "%-ld", *static_cast<std::int32_t*>(CurrentCell->m_value));
-    }
+    load_number<std::int32_t>(*this, "%-ld");
 }
 void CLongDisplay::StoreValue() {
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        *static_cast<std::int32_t*>(CurrentCell->m_value) =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(text_number(EditText)));
-    }
-}
-void CLongDisplay::SetFormat() {
-    m_rightAligned = 1;
-    m_thousands = 1;
-    m_format = BuildFormat(true);
+    store_number<std::int32_t>();
 }
 
-int CIntDisplay::Edit() {
-    ChangedFlag = 0;
-    return KeyWord;
-}
 void CIntDisplay::LoadValue() {
-    m_replaceOnFirstKey = 1;
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        qrv::txt_sprintf(EditText, "%d", *static_cast<std::int16_t*>(CurrentCell->m_value));
-    }
+    load_number<std::int16_t>(*this, "%d");
 }
 void CIntDisplay::StoreValue() {
-    if (CurrentCell != nullptr && CurrentCell->m_value != nullptr) {
-        *static_cast<std::int16_t*>(CurrentCell->m_value) =
-            static_cast<std::int16_t>(static_cast<std::uint16_t>(text_number(EditText)));
-    }
-}
-void CIntDisplay::SetFormat() {
-    m_rightAligned = 1;
-    m_thousands = 1;
-    m_format = BuildFormat(true);
+    store_number<std::int16_t>();
 }
 
 int CFieldCell::Edit() {
@@ -394,8 +377,8 @@ int CFieldCell::Edit() {
     if (m_valueFont != nullptr) {
         m_valueFont->Select();
     }
-    K().text().halign = gfx::align_left;
-    K().text().valign = gfx::align_bottom;
+    gfx::kit().text().halign = gfx::align_left;
+    gfx::kit().text().valign = gfx::align_bottom;
     if (m_kind != nullptr) {
         return m_kind->Show();
     }
@@ -414,20 +397,20 @@ int CFieldCell::Draw() {
     if (m_labelFont != nullptr) {
         m_labelFont->Select();
     }
-    K().text().halign = gfx::align_left;
-    K().text().valign = gfx::align_bottom;
-    K().text().colour = m_labelFg;
-    K().text().background = m_labelBg;
-    K().text().face = gfx::face_transparent;
+    gfx::kit().text().halign = gfx::align_left;
+    gfx::kit().text().valign = gfx::align_bottom;
+    gfx::kit().text().colour = m_labelFg;
+    gfx::kit().text().background = m_labelBg;
+    gfx::kit().text().face = gfx::face_transparent;
     const std::string label = m_label != nullptr ? m_label : "";
     if (!label.empty()) {
         if (m_shadow) {
-            K().text().colour = m_shadowColour;
-            K().put_text(m_labelX + m_shadowOffset * ShadowDirection, m_labelY + m_shadowOffset,
-                         label);
-            K().text().colour = m_labelFg;
+            gfx::kit().text().colour = m_shadowColour;
+            gfx::kit().put_text(m_labelX + m_shadowOffset * ShadowDirection,
+                                m_labelY + m_shadowOffset, label);
+            gfx::kit().text().colour = m_labelFg;
         }
-        K().put_text(m_labelX, m_labelY, label);
+        gfx::kit().put_text(m_labelX, m_labelY, label);
     }
     if (m_valueFont != nullptr) {
         m_valueFont->Select();
@@ -523,7 +506,7 @@ int CForm::DrawAll() {
 }
 
 int BlinkKeyWait(int x, int y, int width, int height_flag) {
-    gfx::Kit& k = K();
+    gfx::Kit& k = gfx::kit();
     // A bar `width` dots wide from x, two rows high (the character height with the flag) from y.
     const int height = height_flag ? font_height() : 2;
     const gfx::GraphicsState saved = k.save_state();

@@ -52,6 +52,9 @@ public:
     void InsertKey(int key);
     void DrawValue();
     void UpdateCursor();
+    // The format of a right-aligned number with thousands separators, and whatever else the
+    // kind has set (dollar sign, decimals).
+    void SetNumberFormat();
 
     std::string m_format;
     std::int16_t m_replaceOnFirstKey = 1;
@@ -98,22 +101,25 @@ public:
     void SetFormat() override;
 };
 
-class CLongDisplay : public CFieldType {
+// What the display kinds share: a number that is shown only. Edit reads no key, so a form
+// passes the cell by in the direction of the key that led to it.
+class CDisplayField : public CFieldType {
 public:
     int IsValidKey(int) override { return 0; }
     int Edit() override;
-    void LoadValue() override;
-    void StoreValue() override;
     void SetFormat() override;
 };
 
-class CIntDisplay : public CFieldType {
+class CLongDisplay : public CDisplayField {
 public:
-    int IsValidKey(int) override { return 0; }
-    int Edit() override;
     void LoadValue() override;
     void StoreValue() override;
-    void SetFormat() override;
+};
+
+class CIntDisplay : public CDisplayField {
+public:
+    void LoadValue() override;
+    void StoreValue() override;
 };
 
 // The shared kinds.

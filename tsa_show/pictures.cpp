@@ -14,10 +14,6 @@ namespace {
 gfx::Library s_library;
 bool s_library_open = false;
 
-gfx::Kit& K() {
-    return gfx::kit();
-}
-
 } // namespace
 
 const Library* graphics_library() {
@@ -41,7 +37,7 @@ void CloseGraphicsLibrary() {
 }
 
 int SetScreenPalette() {
-    return K().set_palette(ScreenPalette) == gfx::ok ? 1 : 0;
+    return gfx::kit().set_palette(ScreenPalette) == gfx::ok ? 1 : 0;
 }
 
 CPicture::~CPicture() {
@@ -89,16 +85,16 @@ int CPicture::CreateVirtual(bool allow_conventional) {
     if (w < 1 || h < 1) {
         return 0;
     }
-    auto& mem = K().memory();
+    auto& mem = gfx::kit().memory();
     int r = gfx::err_no_memory;
     if (mem.present(gfx::MemoryKind::ems)) {
-        r = K().create_virtual(w, h, gfx::MemoryKind::ems, m_virtual, 16);
+        r = gfx::kit().create_virtual(w, h, gfx::MemoryKind::ems, m_virtual, 16);
     }
     if (r != gfx::ok && mem.present(gfx::MemoryKind::xms)) {
-        r = K().create_virtual(w, h, gfx::MemoryKind::xms, m_virtual, 16);
+        r = gfx::kit().create_virtual(w, h, gfx::MemoryKind::xms, m_virtual, 16);
     }
     if (r != gfx::ok && allow_conventional) {
-        r = K().create_virtual(w, h, gfx::MemoryKind::conventional, m_virtual, 16);
+        r = gfx::kit().create_virtual(w, h, gfx::MemoryKind::conventional, m_virtual, 16);
     }
     if (r != gfx::ok) {
         m_virtual.reset();
@@ -118,12 +114,8 @@ int CPicture::ReadPicture(gfx::Bitmap& out, gfx::PcxHeader* h) {
     return gfx::Kit::read_pcx_file(host_path_of(m_foundDir, m_name), out, h);
 }
 
-int CPicture::LoadToVirtual(const std::string& name) {
-    m_library = nullptr;
-    if (!LoadHeader(name, nullptr) || m_foundDir.empty()) {
-        return 0;
-    }
-    if (!CreateVirtual(m_allowConventional != 0)) {
+int CPicture::FillVirtual(bool allow_conventional) {
+    if (!CreateVirtual(allow_conventional)) {
         return 0;
     }
     gfx::Bitmap picture;
@@ -136,21 +128,19 @@ int CPicture::LoadToVirtual(const std::string& name) {
     return 1;
 }
 
+int CPicture::LoadToVirtual(const std::string& name) {
+    m_library = nullptr;
+    if (!LoadHeader(name, nullptr) || m_foundDir.empty()) {
+        return 0;
+    }
+    return FillVirtual(m_allowConventional != 0);
+}
+
 int CPicture::LoadToVirtualFromLibrary(const Library* library, const std::string& name) {
     if (library == nullptr || !LoadHeader(name, library)) {
         return 0;
     }
-    if (!CreateVirtual(m_allowConventional != 0)) {
-        return 0;
-    }
-    gfx::Bitmap picture;
-    if (ReadPicture(picture, nullptr) != gfx::ok) {
-        FreeImage();
-        return 0;
-    }
-    gfx::blit(m_virtual->bitmap(), 0, 0, picture, picture.bounds());
-    m_state = pic_virtual;
-    return 1;
+    return FillVirtual(m_allowConventional != 0);
 }
 
 int CPicture::CreateImage() {
@@ -162,7 +152,8 @@ int CPicture::CreateImage() {
     const gfx::MemoryKind kind = EmsPresent   ? gfx::MemoryKind::ems
                                  : XmsPresent ? gfx::MemoryKind::xms
                                               : gfx::MemoryKind::conventional;
-    if (K().create_virtual(picture.width(), picture.height(), kind, m_virtual, 16) != gfx::ok) {
+    if (gfx::kit().create_virtual(picture.width(), picture.height(), kind, m_virtual, 16) !=
+        gfx::ok) {
         m_virtual.reset();
         return 0;
     }
@@ -190,7 +181,7 @@ int CPicture::DrawFile(const std::string& name, int x, int y, const Library* lib
     if (r != gfx::ok) {
         return r;
     }
-    return K().display_pcx(picture, h, x, y);
+    return gfx::kit().display_pcx(picture, h, x, y);
 }
 
 int CPicture::DrawNamed(const std::string& name, const Library* library) {
@@ -215,20 +206,20 @@ int CPicture::CopyToVirtual(gfx::VirtualScreen& target) {
 int CPicture::Show() {
     int r = gfx::ok;
     if (m_state == pic_virtual && m_virtual) {
-        r = K().show(m_virtual->bitmap(), m_virtual->bitmap().bounds(), m_header.xmin,
-                     m_header.ymin);
+        r = gfx::kit().show(m_virtual->bitmap(), m_virtual->bitmap().bounds(), m_header.xmin,
+                            m_header.ymin);
     } else if (m_headerRead) {
         gfx::Bitmap picture;
         r = ReadPicture(picture, nullptr);
         if (r == gfx::ok) {
-            r = K().show(picture, picture.bounds(), m_x1, m_y1);
+            r = gfx::kit().show(picture, picture.bounds(), m_x1, m_y1);
         }
     } else {
         gfx::Bitmap picture;
         gfx::PcxHeader h;
         r = ReadPicture(picture, &h);
         if (r == gfx::ok) {
-            r = K().display_pcx(picture, h, -1, -1);
+            r = gfx::kit().display_pcx(picture, h, -1, -1);
         }
     }
     m_shown = 1;
@@ -251,7 +242,7 @@ CEffectPicture::~CEffectPicture() {
 }
 
 int CEffectPicture::Show() {
-    gfx::EffectSettings& fx = K().effects();
+    gfx::EffectSettings& fx = gfx::kit().effects();
     const gfx::EffectSettings saved = fx;
     fx.delay = m_delay;
     fx.effect = m_effect;
@@ -270,7 +261,7 @@ int CEffectPicture::Show() {
             error |= MakeTransparent(m_keyColour) == 0;
         }
         if (m_transparentMade) {
-            error |= K().put_transparent(m_transparent, m_x1, m_y1, true) != gfx::ok;
+            error |= gfx::kit().put_transparent(m_transparent, m_x1, m_y1, true) != gfx::ok;
         }
         if (made) {
             DestroyTransparent();
@@ -279,13 +270,13 @@ int CEffectPicture::Show() {
             FreeImage();
         }
     } else if (m_virtual) {
-        error |= K().show_effect(m_virtual->bitmap(), m_virtual->bitmap().bounds(), m_x1, m_y1) !=
-                 gfx::ok;
+        error |= gfx::kit().show_effect(m_virtual->bitmap(), m_virtual->bitmap().bounds(), m_x1,
+                                        m_y1) != gfx::ok;
     } else {
         error |= CreateImage() == 0;
         if (m_virtual) {
-            error |= K().show_effect(m_virtual->bitmap(), m_virtual->bitmap().bounds(), m_x1,
-                                     m_y1) != gfx::ok;
+            error |= gfx::kit().show_effect(m_virtual->bitmap(), m_virtual->bitmap().bounds(), m_x1,
+                                            m_y1) != gfx::ok;
         }
         FreeImage();
     }
@@ -317,14 +308,16 @@ int CEffectPicture::MakeTransparent(int key_colour) {
     const auto key = static_cast<std::uint8_t>(key_colour & 15);
     int r = gfx::err_no_memory;
     if (XmsPresent) {
-        r = K().make_transparent(m_virtual->bitmap(), key, gfx::MemoryKind::xms, m_transparent);
+        r = gfx::kit().make_transparent(m_virtual->bitmap(), key, gfx::MemoryKind::xms,
+                                        m_transparent);
     }
     if (r != gfx::ok && EmsPresent) {
-        r = K().make_transparent(m_virtual->bitmap(), key, gfx::MemoryKind::ems, m_transparent);
+        r = gfx::kit().make_transparent(m_virtual->bitmap(), key, gfx::MemoryKind::ems,
+                                        m_transparent);
     }
     if (r != gfx::ok) {
-        r = K().make_transparent(m_virtual->bitmap(), key, gfx::MemoryKind::conventional,
-                                 m_transparent);
+        r = gfx::kit().make_transparent(m_virtual->bitmap(), key, gfx::MemoryKind::conventional,
+                                        m_transparent);
     }
     if (r != gfx::ok) {
         return 0;
@@ -343,19 +336,9 @@ int CBackground::LoadFromLibrary(const Library* library, const std::string& name
     if (m_loadedOnce == 1) {
         return 1;
     }
-    if (library == nullptr || !LoadHeader(name, library)) {
+    if (library == nullptr || !LoadHeader(name, library) || !FillVirtual(false)) {
         return 0;
     }
-    if (!CreateVirtual(false)) {
-        return 0;
-    }
-    gfx::Bitmap picture;
-    if (ReadPicture(picture, nullptr) != gfx::ok) {
-        FreeImage();
-        return 0;
-    }
-    gfx::blit(m_virtual->bitmap(), 0, 0, picture, picture.bounds());
-    m_state = pic_virtual;
     m_loadedOnce = 1;
     return 1;
 }
@@ -364,7 +347,7 @@ int CBackground::Show() {
     if (m_ownsImage) {
         CPicture::Show();
     } else {
-        K().clear(m_colour);
+        gfx::kit().clear(m_colour);
     }
     m_shown = 1;
     return 1;

@@ -81,6 +81,8 @@ protected:
     int ReadPicture(qrv::gfx::Bitmap& out, qrv::gfx::PcxHeader* h);
     // Makes sure the found directory is filled for a separate file; false when it is nowhere.
     bool Search(const std::string& name);
+    // Makes the virtual buffer and reads the picture whose header is read into it.
+    int FillVirtual(bool allow_conventional);
     std::unique_ptr<qrv::gfx::VirtualScreen> m_virtual;
 };
 

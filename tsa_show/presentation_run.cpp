@@ -41,6 +41,13 @@ void link_slide(int n, int next, int previous) {
     }
 }
 
+void add_elements(int n, const std::vector<CShowElement*>& elements) {
+    CSlide* s = Slide(n);
+    for (CShowElement* e : elements) {
+        s->AddElement(e);
+    }
+}
+
 void animation_frame() {
     if (gfx::Presenter* p = gfx::kit().presenter()) {
         p->wait_ms(17);

@@ -16,10 +16,6 @@ namespace {
 
 CBackground* s_parked = nullptr;
 
-gfx::Kit& K() {
-    return gfx::kit();
-}
-
 } // namespace
 
 int LoadBackdrop() {
@@ -56,7 +52,7 @@ int ShowOverlayPicture(const char* name) {
         picture->DestroyTransparent();
         return r;
     }
-    K().set_palette_entry(kOverlayKey, K().palette()[1]);
+    gfx::kit().set_palette_entry(kOverlayKey, gfx::kit().palette()[1]);
     auto picture = std::make_unique<CPicture>();
     if (!picture->LoadHeader(name, graphics_library())) {
         return 0;
@@ -66,11 +62,12 @@ int ShowOverlayPicture(const char* name) {
 
 int restore_from_backdrop(int x1, int y1, int x2, int y2) {
     if (BackdropPointer != nullptr && BackdropPointer->Image() != nullptr) {
-        return K().show(*BackdropPointer->Image(), gfx::Rect{x1, y1, x2, y2}, x1, y1) == gfx::ok
+        return gfx::kit().show(*BackdropPointer->Image(), gfx::Rect{x1, y1, x2, y2}, x1, y1) ==
+                       gfx::ok
                    ? 1
                    : 0;
     }
-    gfx::Kit& k = K();
+    gfx::Kit& k = gfx::kit();
     k.draw().colour = 1;
     k.draw().fill_colour = 1;
     k.draw().fill_pattern = 1;
@@ -108,24 +105,24 @@ int CBoxPicture::Show() {
     if (!IsGoingBack()) {
         const gfx::Rect box{m_x1, m_y1, m_x2, m_y2};
         std::unique_ptr<gfx::VirtualScreen> buffer;
-        if (K().create_virtual(box.width(), box.height(), gfx::MemoryKind::conventional, buffer,
-                               16) == gfx::ok) {
-            K().copy_to_virtual(box, *buffer);
-            K().set_output(buffer.get());
+        if (gfx::kit().create_virtual(box.width(), box.height(), gfx::MemoryKind::conventional,
+                                      buffer, 16) == gfx::ok) {
+            gfx::kit().copy_to_virtual(box, *buffer);
+            gfx::kit().set_output(buffer.get());
             CEffectPicture picture;
             picture.m_effectAlways = 1;
             picture.m_allowConventional = 1;
             if (picture.LoadToVirtual(m_name) && picture.MakeTransparent(kOverlayKey)) {
-                K().compose(picture.m_transparent, buffer->bitmap(), 0, 0);
+                gfx::kit().compose(picture.m_transparent, buffer->bitmap(), 0, 0);
                 const int g = Grain();
-                K().effects().effect = gfx::fx_random;
-                K().effects().grain = gfx::Grain{g, g, 1};
-                K().reset_output();
-                K().show_effect(buffer->bitmap(), buffer->bitmap().bounds(), m_x1, m_y1);
+                gfx::kit().effects().effect = gfx::fx_random;
+                gfx::kit().effects().grain = gfx::Grain{g, g, 1};
+                gfx::kit().reset_output();
+                gfx::kit().show_effect(buffer->bitmap(), buffer->bitmap().bounds(), m_x1, m_y1);
                 composed = true;
             }
             picture.DestroyTransparent();
-            K().reset_output();
+            gfx::kit().reset_output();
         }
     }
     m_shown = 1;
@@ -158,7 +155,7 @@ int CLineElement::Show() {
     if (IsGoingBack()) {
         return 1;
     }
-    gfx::Kit& k = K();
+    gfx::Kit& k = gfx::kit();
     k.draw().line_style = gfx::LineStyle::solid;
     k.draw().thickness = m_width;
     k.draw().colour = m_colour;
@@ -172,7 +169,7 @@ int CBullet::Show() {
     if (IsGoingBack()) {
         return 1;
     }
-    gfx::Kit& k = K();
+    gfx::Kit& k = gfx::kit();
     k.draw().colour = m_outline;
     k.draw().fill_colour = m_fill;
     k.draw().fill_pattern = 1;
@@ -185,7 +182,7 @@ int CPanel::Show() {
     if (IsGoingBack()) {
         return 1;
     }
-    gfx::Kit& k = K();
+    gfx::Kit& k = gfx::kit();
     const int frame = m_frame == -1 ? m_fill : m_frame;
     k.draw().line_style = gfx::LineStyle::solid;
     k.draw().thickness = 1;
@@ -204,6 +201,13 @@ int CPanel::Show() {
         k.rectangle(m_px1, m_py1, m_px2, m_py2, gfx::filled_outline);
     }
     return 1;
+}
+
+void show_shadowed_panel(int x1, int y1, int x2, int y2, int fill) {
+    CPanel panel(x1, y1, x2, y2, fill);
+    panel.SetShadow(1);
+    panel.SetFrameColor(0);
+    panel.Show();
 }
 
 int CBackdropOff::Show() {

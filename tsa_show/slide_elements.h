@@ -104,6 +104,9 @@ public:
     std::int16_t m_frame = 0;
 };
 
+// Shows a panel with the drop shadow and a black frame.
+void show_shadowed_panel(int x1, int y1, int x2, int y2, int fill);
+
 class CBackdropOff : public CEffectPicture {
 public:
     int Show() override;

@@ -5,6 +5,8 @@
 #include "tsa_show/fields.h"
 #include "tsa_show/slide_elements.h"
 
+#include <vector>
+
 namespace qrv::kdwtsa {
 
 // The texts of the title and closing slides; the long status line on the title slide (1), the
@@ -127,6 +129,8 @@ void BuildSlides();
 int StartPrintProgram();
 int StartCalculatorProgram();
 
+// Appends the elements to slide n (from 1), in showing order.
+void add_elements(int n, const std::vector<CShowElement*>& elements);
 // Links slide n (from 1) to its neighbours; 0 means none.
 void link_slide(int n, int next, int previous);
 CSlide* Slide(int n);

@@ -43,9 +43,7 @@ int StartCalculatorProgram() {
 
 void BuildClosingSlide() {
     Slide(17)->Reset();
-    Slide(17)->AddElement(&g_backdropElement);
-    Slide(17)->AddElement(&s_closingPage);
-    Slide(17)->AddElement(&s_closingKeys);
+    add_elements(17, {&g_backdropElement, &s_closingPage, &s_closingKeys});
     link_slide(17, 0, 16);
 }
 

@@ -95,12 +95,7 @@ int CCostOfWaitingForm::Recalculate() {
 
 int CCostOfWaitingPage::Show() {
     CalcCostOfWaiting(g_planValues);
-    {
-        CPanel panel(114, 102, 617, 459, 6);
-        panel.SetShadow(1);
-        panel.SetFrameColor(0);
-        panel.Show();
-    }
+    show_shadowed_panel(114, 102, 617, 459, 6);
     CBackdropOff off;
     off.Show();
     g_fontMedium.Select();
@@ -133,31 +128,16 @@ int CCostOfWaitingPage::Show() {
 void BuildCostOfWaitingSlide() {
     set_cells();
     Slide(15)->Reset();
-    for (CShowElement* e : std::initializer_list<CShowElement*>{
-             &g_headingT, &s_cowTitle, &s_cowPage, &g_cowForm, &s_backdropOn}) {
-        Slide(15)->AddElement(e);
-    }
+    add_elements(15, {&g_headingT, &s_cowTitle, &s_cowPage, &g_cowForm, &s_backdropOn});
     link_slide(15, 16, 14);
 }
 
 void BuildFeaturesSlide() {
     Slide(16)->Reset();
-    CSlide* s = Slide(16);
-    s->AddElement(&s_headingF);
-    s->AddElement(&s_featuresTitle);
-    s->AddElement(&s_features[0]);
-    s->AddElement(&s_featureBullets[0]);
-    s->AddElement(&s_features[1]);
-    s->AddElement(&s_features[2]);
-    s->AddElement(&s_featureBullets[1]);
-    s->AddElement(&s_features[3]);
-    s->AddElement(&s_features[4]);
-    s->AddElement(&s_featureBullets[2]);
-    s->AddElement(&s_features[5]);
-    s->AddElement(&s_featureBullets[3]);
-    s->AddElement(&s_features[6]);
-    s->AddElement(&s_features[7]);
-    s->AddElement(&g_slideEndWait);
+    add_elements(16, {&s_headingF, &s_featuresTitle, &s_features[0], &s_featureBullets[0],
+                      &s_features[1], &s_features[2], &s_featureBullets[1], &s_features[3],
+                      &s_features[4], &s_featureBullets[2], &s_features[5], &s_featureBullets[3],
+                      &s_features[6], &s_features[7], &g_slideEndWait});
     link_slide(16, 17, 15);
 }
 

@@ -197,11 +197,11 @@ void InitBenefitsElements() {
     s_benefits.push_back(&g_slideEndWait);
 }
 
-void fill(int slide, const std::vector<CShowElement*>& elements) {
+// Slides 9 to 14 stand in a row: each links to the one after it and the one before.
+void build_in_row(int slide, const std::vector<CShowElement*>& elements) {
     Slide(slide)->Reset();
-    for (CShowElement* e : elements) {
-        Slide(slide)->AddElement(e);
-    }
+    add_elements(slide, elements);
+    link_slide(slide, slide + 1, slide - 1);
 }
 
 // The module's initialisers run before main, in this order.
@@ -215,22 +215,14 @@ const bool s_initialised = [] {
 } // namespace
 
 int CExampleTable::Show() {
-    SetAlign(gfx::align_centre, gfx::align_top);
-    SetFace(gfx::face_transparent);
-    m_shadow = 1;
-    SetColor(14, 0);
-    g_fontLarge.Select();
-    DrawLeftAt("ample savings without a 403(b) Plan:", 92, 20);
-    CPanel table(113, 101, 613, 458, 6);
-    table.SetShadow(1);
-    table.SetFrameColor(0);
-    CPanel result(145, 395, 585, 442, 15);
-    result.SetFrameColor(0);
-    table.Show();
+    DrawHeading({"ample savings without a 403(b) Plan:"}, 0);
+    show_shadowed_panel(113, 101, 613, 458, 6);
     for (const int y : {175, 215, 255, 295, 355}) {
         CLineElement rule(152, y, 576, y, 1, 0);
         rule.Show();
     }
+    CPanel result(145, 395, 585, 442, 15);
+    result.SetFrameColor(0);
     result.Show();
     qrv::kbd_flush();
     m_shown = 1;
@@ -239,30 +231,24 @@ int CExampleTable::Show() {
 
 void BuildEligibilitySlide() {
     (void)s_initialised;
-    fill(9, s_eligibility);
-    link_slide(9, 10, 8);
+    build_in_row(9, s_eligibility);
 }
 
 void BuildExampleSlide1() {
-    fill(10, s_examples[0]);
-    link_slide(10, 11, 9);
+    build_in_row(10, s_examples[0]);
 }
 void build_example_slide2() {
-    fill(11, s_examples[1]);
-    link_slide(11, 12, 10);
+    build_in_row(11, s_examples[1]);
 }
 void build_example_slide3() {
-    fill(12, s_examples[2]);
-    link_slide(12, 13, 11);
+    build_in_row(12, s_examples[2]);
 }
 void BuildExampleSlide4() {
-    fill(13, s_examples[3]);
-    link_slide(13, 14, 12);
+    build_in_row(13, s_examples[3]);
 }
 
 void BuildBenefitsSlide() {
-    fill(14, s_benefits);
-    link_slide(14, 15, 13);
+    build_in_row(14, s_benefits);
 }
 
 } // namespace qrv::kdwtsa

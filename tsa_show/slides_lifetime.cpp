@@ -11,10 +11,6 @@ namespace gfx = qrv::gfx;
 
 namespace {
 
-gfx::Kit& K() {
-    return gfx::kit();
-}
-
 constexpr int kLarge = tl_large;
 constexpr int kMedium = tl_medium;
 constexpr int kSmall = tl_small;
@@ -79,12 +75,6 @@ CTextLine s_gov[] = {
 };
 COverlayPicture s_capitol("capitol.pcx");
 
-void add(int slide, std::initializer_list<CShowElement*> elements) {
-    for (CShowElement* e : elements) {
-        Slide(slide)->AddElement(e);
-    }
-}
-
 // The picture files of the animation and their places when they cannot move.
 constexpr int kAnimX1 = 353, kAnimY1 = 178, kAnimX2 = 590, kAnimY2 = 306;
 
@@ -93,18 +83,8 @@ constexpr int kAnimX1 = 353, kAnimY1 = 178, kAnimX2 = 590, kAnimY2 = 306;
 CHeadingBackdrop g_headingT("T.pcx");
 
 int CLifetimePage::Show() {
-    SetAlign(gfx::align_centre, gfx::align_top);
-    SetFace(gfx::face_transparent);
-    m_shadow = 1;
-    SetColor(14, 0);
-    g_fontLarge.Select();
-    DrawLeftAt("ou earn money throughout your", 92, 20);
-    NewLine(1);
-    DrawLeft("lifetime...");
-    CPanel panel(113, 170, 620, 421, 15);
-    panel.SetShadow(1);
-    panel.SetFrameColor(0);
-    panel.Show();
+    DrawHeading({"ou earn money throughout your", "lifetime..."}, 0);
+    show_shadowed_panel(113, 170, 620, 421, 15);
     m_shown = 1;
     return 1;
 }
@@ -136,12 +116,12 @@ int CRevealPicture::Show() {
     const bool loaded = picture.LoadToVirtual(m_name) && picture.MakeTransparent(kOverlayKey);
     if (BackdropPointer != nullptr && loaded) {
         std::unique_ptr<gfx::VirtualScreen> work;
-        if (K().create_virtual(m_x2 - m_x1 + 1, m_y2 - m_y1 + 1, gfx::MemoryKind::conventional,
-                               work, 16) == gfx::ok) {
+        if (gfx::kit().create_virtual(m_x2 - m_x1 + 1, m_y2 - m_y1 + 1,
+                                      gfx::MemoryKind::conventional, work, 16) == gfx::ok) {
             work->bitmap().clear(15);
-            K().compose(picture.m_transparent, work->bitmap(), 0, 0);
+            gfx::kit().compose(picture.m_transparent, work->bitmap(), 0, 0);
             for (const int y : Steps()) {
-                K().show(work->bitmap(), gfx::Rect{0, 0, m_x2 - m_x1, m_y2 - y}, m_x1, y);
+                gfx::kit().show(work->bitmap(), gfx::Rect{0, 0, m_x2 - m_x1, m_y2 - y}, m_x1, y);
                 animation_frame();
             }
         }
@@ -167,13 +147,14 @@ int CSpendSaveAnimation::Show() {
                         spend->MakeTransparent(kOverlayKey) && save->MakeTransparent(kOverlayKey);
     if (BackdropPointer != nullptr && BackdropPointer->Image() != nullptr && loaded) {
         std::unique_ptr<gfx::VirtualScreen> work;
-        if (K().create_virtual(137, 128, gfx::MemoryKind::conventional, work, 16) == gfx::ok) {
+        if (gfx::kit().create_virtual(137, 128, gfx::MemoryKind::conventional, work, 16) ==
+            gfx::ok) {
             for (int k = 0; k <= 60; k += 5) {
                 gfx::blit(work->bitmap(), 0, 0, *BackdropPointer->Image(),
                           gfx::Rect{kAnimX1, kAnimY1, kAnimX2, kAnimY2});
-                K().compose(spend->m_transparent, work->bitmap(), 0, k);
-                K().compose(save->m_transparent, work->bitmap(), 0, 60 - k);
-                K().show(work->bitmap(), work->bitmap().bounds(), kAnimX1, kAnimY1);
+                gfx::kit().compose(spend->m_transparent, work->bitmap(), 0, k);
+                gfx::kit().compose(save->m_transparent, work->bitmap(), 0, 60 - k);
+                gfx::kit().show(work->bitmap(), work->bitmap().bounds(), kAnimX1, kAnimY1);
                 animation_frame();
             }
         }
@@ -194,9 +175,9 @@ int CSpendSaveAnimation::Show() {
 
 void BuildLifetimeSlide() {
     Slide(5)->Reset();
-    add(5, {&s_headingY, &s_lifetimePage, &s_learnLine, &s_learn, &g_slideEndWait, &s_earnLine,
-            &s_suitcase, &s_cake, &s_home, &s_business, &g_slideEndWait, &s_savingLine, &s_quest,
-            &s_enjoy, &g_slideEndWait});
+    add_elements(5, {&s_headingY, &s_lifetimePage, &s_learnLine, &s_learn, &g_slideEndWait,
+                     &s_earnLine, &s_suitcase, &s_cake, &s_home, &s_business, &g_slideEndWait,
+                     &s_savingLine, &s_quest, &s_enjoy, &g_slideEndWait});
     link_slide(5, 6, 4);
 }
 
@@ -212,9 +193,9 @@ void BuildStatisticsSlide() {
 
 void BuildSaveFirstSlide() {
     Slide(7)->Reset();
-    add(7, {&g_headingT, &s_simple, &s_between, &s_step1, &s_spendPicture, &s_spendFirst, &s_step2,
-            &s_savePicture, &s_andSave, &s_whatsLeft, &g_slideEndWait, &s_lowerErase, &s_successful,
-            &s_animation, &s_saveFirst, &g_slideEndWait});
+    add_elements(7, {&g_headingT, &s_simple, &s_between, &s_step1, &s_spendPicture, &s_spendFirst,
+                     &s_step2, &s_savePicture, &s_andSave, &s_whatsLeft, &g_slideEndWait,
+                     &s_lowerErase, &s_successful, &s_animation, &s_saveFirst, &g_slideEndWait});
     link_slide(7, 8, 6);
 }
 
@@ -224,7 +205,7 @@ void BuildGovernmentSlide() {
     for (CTextLine& line : s_gov) {
         Slide(8)->AddElement(&line);
     }
-    add(8, {&s_capitol, &g_slideEndWait});
+    add_elements(8, {&s_capitol, &g_slideEndWait});
     link_slide(8, 9, 7);
 }
 

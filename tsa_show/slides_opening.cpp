@@ -10,10 +10,6 @@ namespace gfx = qrv::gfx;
 
 namespace {
 
-gfx::Kit& K() {
-    return gfx::kit();
-}
-
 constexpr int kLarge = tl_large;
 constexpr int kMediumPlain = tl_medium | tl_no_shadow;
 
@@ -65,12 +61,6 @@ CTextLine s_investments("& Investments", 388, 215, kMediumPlain, 0);
 CTextLine s_savings34("34%", 437, 232, kMediumPlain, 0);
 CCentredTitle s_sourcesClosing("Your efforts provide 60% of the source!", 449);
 
-void add(int slide, std::initializer_list<CShowElement*> elements) {
-    for (CShowElement* e : elements) {
-        Slide(slide)->AddElement(e);
-    }
-}
-
 } // namespace
 
 // The heading backdrops that several slides share.
@@ -103,11 +93,11 @@ int CTitlePage::Show() {
         DrawLeftAt("Print     Exclusion Allowance", 383, 465);
         DrawLeftAt("Esc = Exit", 92, 465);
     }
-    K().draw().line_style = gfx::LineStyle::solid;
-    K().draw().thickness = 1;
-    K().draw().colour = 15;
-    K().line(383, 465, 392, 465);
-    K().line(433, 465, 442, 465);
+    gfx::kit().draw().line_style = gfx::LineStyle::solid;
+    gfx::kit().draw().thickness = 1;
+    gfx::kit().draw().colour = 15;
+    gfx::kit().line(383, 465, 392, 465);
+    gfx::kit().line(433, 465, 442, 465);
     m_shown = 1;
     return 1;
 }
@@ -149,22 +139,10 @@ int CTitleKeyHandler::Show() {
 }
 
 int CIncomeNeedPage::Show() {
-    SetAlign(gfx::align_centre, gfx::align_top);
-    SetFace(gfx::face_transparent);
-    m_shadow = 1;
-    SetColor(14, 0);
-    g_fontLarge.Select();
-    DrawLeftAt("any people believe they will need 70%-", 92, 20);
-    NewLine(1);
-    DrawLeft("80% of their income before retirement");
-    NewLine(1);
-    DrawLeft("to enjoy an adequate retirement...");
-    {
-        CPanel panel(125, 140, 604, 440, 15);
-        panel.SetShadow(1);
-        panel.SetFrameColor(0);
-        panel.Show();
-    }
+    DrawHeading({"any people believe they will need 70%-", "80% of their income before retirement",
+                 "to enjoy an adequate retirement..."},
+                0);
+    show_shadowed_panel(125, 140, 604, 440, 15);
     g_fontMedium.Select();
     SetAlign(gfx::align_right, gfx::align_top);
     SetFace(gfx::face_transparent);
@@ -179,14 +157,7 @@ int CIncomeNeedPage::Show() {
 }
 
 int CIncomeSourcesPage::Show() {
-    SetAlign(gfx::align_centre, gfx::align_top);
-    SetFace(gfx::face_transparent);
-    m_shadow = 1;
-    SetColor(14, 1);
-    g_fontLarge.Select();
-    DrawLeftAt("typical retirement income depends on", 92, 20);
-    NewLine(1);
-    DrawLeft("your own efforts...");
+    DrawHeading({"typical retirement income depends on", "your own efforts..."}, 1);
     ShowOverlayPicture("piex.pcx");
     g_fontMedium.Select();
     SetFace(gfx::face_transparent);
@@ -223,11 +194,11 @@ int CRisingPicture::Show() {
     if (picture->LoadToVirtualFromLibrary(graphics_library(), m_pictureName) &&
         picture->MakeTransparent(15)) {
         std::unique_ptr<gfx::VirtualScreen> work;
-        if (K().create_virtual(76, 83, gfx::MemoryKind::conventional, work, 16) == gfx::ok) {
+        if (gfx::kit().create_virtual(76, 83, gfx::MemoryKind::conventional, work, 16) == gfx::ok) {
             for (const int y : Steps()) {
-                K().copy_to_virtual(gfx::Rect{m_x, y, m_x + 76, y + 83}, *work);
-                K().compose(picture->m_transparent, work->bitmap(), 0, 0);
-                K().show(work->bitmap(), work->bitmap().bounds(), m_x, y);
+                gfx::kit().copy_to_virtual(gfx::Rect{m_x, y, m_x + 76, y + 83}, *work);
+                gfx::kit().compose(picture->m_transparent, work->bitmap(), 0, 0);
+                gfx::kit().show(work->bitmap(), work->bitmap().bounds(), m_x, y);
                 animation_frame();
             }
         }
@@ -239,14 +210,15 @@ int CRisingPicture::Show() {
 void BuildTitleSlide() {
     Slide(1)->Reset();
     LoadBackdrop();
-    add(1, {&g_backdropElement, &s_titlePage, &s_titleKeys});
+    add_elements(1, {&g_backdropElement, &s_titlePage, &s_titleKeys});
     link_slide(1, 2, 0);
 }
 
 void BuildGoalsSlide() {
     Slide(2)->Reset();
-    add(2, {&g_headingW, &s_goalsTitle, &s_travelLine, &s_travelBox, &s_sportsLine, &s_golfBox,
-            &s_tennisBox, &s_leisureLine, &s_cruiseBox, &s_goalsClosing, &g_slideEndWait});
+    add_elements(2, {&g_headingW, &s_goalsTitle, &s_travelLine, &s_travelBox, &s_sportsLine,
+                     &s_golfBox, &s_tennisBox, &s_leisureLine, &s_cruiseBox, &s_goalsClosing,
+                     &g_slideEndWait});
     link_slide(2, 3, 1);
 }
 
@@ -254,17 +226,19 @@ void BuildIncomeNeedSlide() {
     Slide(3)->Reset();
     s_bandPatch.SetShadow(0);
     s_bandPatch.SetFrameColor(-1);
-    add(3, {&s_headingM, &s_incomeNeedPage, &s_greenColumn, &s_yellowColumn, &s_neededFor,
-            &s_adequate, &s_retirement, &s_income, &g_slideEndWait, &s_bandPatch, &s_headingErase,
-            &s_headingBlank, &s_letterW, &s_whatMakesUp, &g_slideEndWait});
+    add_elements(3,
+                 {&s_headingM, &s_incomeNeedPage, &s_greenColumn, &s_yellowColumn, &s_neededFor,
+                  &s_adequate, &s_retirement, &s_income, &g_slideEndWait, &s_bandPatch,
+                  &s_headingErase, &s_headingBlank, &s_letterW, &s_whatMakesUp, &g_slideEndWait});
     link_slide(3, 4, 2);
 }
 
 void BuildIncomeSourcesSlide() {
     Slide(4)->Reset();
-    add(4, {&s_headingA, &s_incomeSourcesPage, &s_company, &s_pension, &s_pension18,
-            &s_otherPointer, &s_otherMeans, &s_other2, &s_partTime, &s_work, &s_work24, &s_personal,
-            &s_savings, &s_investments, &s_savings34, &s_sourcesClosing, &g_slideEndWait});
+    add_elements(4, {&s_headingA, &s_incomeSourcesPage, &s_company, &s_pension, &s_pension18,
+                     &s_otherPointer, &s_otherMeans, &s_other2, &s_partTime, &s_work, &s_work24,
+                     &s_personal, &s_savings, &s_investments, &s_savings34, &s_sourcesClosing,
+                     &g_slideEndWait});
     link_slide(4, 5, 3);
 }
 

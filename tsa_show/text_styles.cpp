@@ -34,12 +34,6 @@ const char* const ERROR_TEXTS[kErrorTextCount] = {
     "Unlisted Error.",
 };
 
-namespace {
-gfx::Kit& K() {
-    return gfx::kit();
-}
-} // namespace
-
 const gfx::Font* CGfxFont::font() const {
     if (!m_loaded) {
         return nullptr;
@@ -67,7 +61,7 @@ int CGfxFont::Load(const char* name) {
         }
     }
     if (m_foundDir.empty() || m_font.load(host_path_of(m_foundDir, name)) != gfx::ok ||
-        K().select_font(&m_font) != gfx::ok) {
+        gfx::kit().select_font(&m_font) != gfx::ok) {
         m_name = nullptr;
         ShowErrorBox(2);
         return 0;
@@ -78,15 +72,15 @@ int CGfxFont::Load(const char* name) {
 
 int CGfxFont::Select() {
     const gfx::Font* f = font();
-    return f != nullptr && K().select_font(f) == gfx::ok ? 1 : 0;
+    return f != nullptr && gfx::kit().select_font(f) == gfx::ok ? 1 : 0;
 }
 
 void CGfxFont::Release() {
     m_name = nullptr;
     if (m_loaded) {
         // The kit must not keep a font that is gone.
-        if (K().text().font == &m_font) {
-            K().select_builtin_font(6);
+        if (gfx::kit().text().font == &m_font) {
+            gfx::kit().select_builtin_font(6);
         }
         m_font = gfx::Font();
     }
@@ -112,31 +106,31 @@ void select_font_of_flags(int flags) {
 void CTextStyle::SetAlign(int h, int v) {
     m_hAlign = static_cast<std::int16_t>(h);
     m_vAlign = static_cast<std::int16_t>(v);
-    K().text().halign = h;
-    K().text().valign = v;
+    gfx::kit().text().halign = h;
+    gfx::kit().text().valign = v;
 }
 
 void CTextStyle::SetColor(int fg, int bg) {
-    K().text().colour = fg;
-    K().text().background = bg;
+    gfx::kit().text().colour = fg;
+    gfx::kit().text().background = bg;
 }
 
 void CTextStyle::SetFace(int face) {
-    K().text().face = face;
+    gfx::kit().text().face = face;
 }
 
 int CTextStyle::Draw(const std::string& s, int error_code) {
     bool failed = false;
     if (m_shadow) {
-        const int fg = K().text().colour;
-        const int bg = K().text().background;
-        K().text().colour = m_shadowColour;
-        failed |= K().put_text(m_x + m_shadowOffset * ShadowDirection, m_y + m_shadowOffset, s) !=
-                  gfx::ok;
-        K().text().colour = fg;
-        K().text().background = bg;
+        const int fg = gfx::kit().text().colour;
+        const int bg = gfx::kit().text().background;
+        gfx::kit().text().colour = m_shadowColour;
+        failed |= gfx::kit().put_text(m_x + m_shadowOffset * ShadowDirection, m_y + m_shadowOffset,
+                                      s) != gfx::ok;
+        gfx::kit().text().colour = fg;
+        gfx::kit().text().background = bg;
     }
-    failed |= K().put_text(m_x, m_y, s) != gfx::ok;
+    failed |= gfx::kit().put_text(m_x, m_y, s) != gfx::ok;
     if (failed) {
         ShowErrorBox(error_code);
         return 0;
@@ -159,11 +153,11 @@ int CTextStyle::DrawTextAt(const std::string& s, int x, int y) {
 }
 
 int CTextStyle::DrawAligned(const std::string& s, int x, int y, int h) {
-    K().text().halign = h;
-    K().text().valign = m_vAlign;
+    gfx::kit().text().halign = h;
+    gfx::kit().text().valign = m_vAlign;
     const int r = DrawTextAt(s, x, y);
-    K().text().halign = m_hAlign;
-    K().text().valign = m_vAlign;
+    gfx::kit().text().halign = m_hAlign;
+    gfx::kit().text().valign = m_vAlign;
     return r;
 }
 
@@ -184,9 +178,27 @@ int CTextStyle::DrawCentred(const std::string& s) {
 }
 
 void CTextStyle::NewLine(int n) {
-    const gfx::Font* f = K().text().font;
+    const gfx::Font* f = gfx::kit().text().font;
     const int h = f != nullptr ? f->char_height() : 0;
     m_y = static_cast<std::int16_t>(m_y + n * ((6 * h) / 5));
+}
+
+void CTextStyle::DrawHeading(std::initializer_list<const char*> lines, int background) {
+    SetAlign(gfx::align_centre, gfx::align_top);
+    SetFace(gfx::face_transparent);
+    m_shadow = 1;
+    SetColor(14, background);
+    g_fontLarge.Select();
+    bool first = true;
+    for (const char* line : lines) {
+        if (first) {
+            DrawLeftAt(line, 92, 20);
+            first = false;
+        } else {
+            NewLine(1);
+            DrawLeft(line);
+        }
+    }
 }
 
 int CTextLine::Show() {
@@ -239,7 +251,7 @@ int CTitleText::Show() {
 }
 
 int ShowMessageBox(const char* text) {
-    gfx::Kit& k = K();
+    gfx::Kit& k = gfx::kit();
     k.draw().line_style = gfx::LineStyle::solid;
     k.draw().thickness = 1;
     k.draw().fill_pattern = 1;

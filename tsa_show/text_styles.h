@@ -5,6 +5,7 @@
 #include "platform/gfx/kit.h"
 #include "tsa_show/show_objects.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace qrv::kdwtsa {
@@ -50,6 +51,9 @@ public:
     int DrawLeft(const std::string& s);
     int DrawCentred(const std::string& s);
     void NewLine(int n);
+    // A page's heading: the lines one under the other from (92, 20), large, yellow on
+    // `background`, with the drop shadow.
+    void DrawHeading(std::initializer_list<const char*> lines, int background);
 
     std::int16_t m_x = 0, m_y = 0;
     std::int16_t m_hAlign = 1, m_vAlign = 1;
