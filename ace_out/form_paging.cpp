@@ -50,6 +50,14 @@ void forms_show_title() {
     win_title_bar(kPagedCaptions[at], page, pages);
 }
 
+int forms_redraw_title() {
+    if (g_field_changed != 0) {
+        form_hint_restore();
+        forms_show_title();
+    }
+    return g_field_changed;
+}
+
 void forms_show_keybar() {
     if (g_cur_form != nullptr && g_cur_form->status1 != nullptr) {
         scr_status_lines(g_cur_form->status1,

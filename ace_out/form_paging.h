@@ -15,6 +15,9 @@ void forms_set_paging(FormDef* setup, FormDef* report);
 
 // The title bar with the current form's caption and its place among the available forms.
 void forms_show_title();
+// The redraw predicate of the paged forms: after a changed field, the hint put back and the
+// title bar again; returns whether the field changed.
+int forms_redraw_title();
 // The current form's two status lines on rows 23 and 24.
 void forms_show_keybar();
 void forms_before_field();

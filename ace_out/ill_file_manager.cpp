@@ -132,8 +132,7 @@ int ill_fm_ask_dir(DisabilityIllustration& record) {
 }
 
 void delete_header() {
-    ill_list_header(nullptr, kIllLifeHeadings, "Illustration Deletion");
-    ill_life_underlines();
+    ill_life_list_header("Illustration Deletion");
 }
 
 void delete_keybar() {
@@ -143,15 +142,8 @@ void delete_keybar() {
 }
 
 ListAction ill_delete_list_keys(void* list, int index) {
-    g_last_key = kbd_get_key();
-    if (g_last_key == KEY_F1) {
-        help::help_show_default(ace::topic::kIllustrationDeletion,
-                                ace::topic::kIllustrationDeletion);
-        delete_header();
-        delete_keybar();
-        return LIST_HANDLED;
-    }
-    return ill_multi_keys(list, index);
+    return ill_list_keys_with_help(list, index, ace::topic::kIllustrationDeletion, delete_header,
+                                   delete_keybar, ill_multi_keys);
 }
 
 } // namespace

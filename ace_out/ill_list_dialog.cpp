@@ -17,6 +17,7 @@
 #include "source/illustration/load_by_extension.h"
 
 #include <cctype>
+#include <functional>
 #include <memory>
 
 namespace qrv {
@@ -89,8 +90,7 @@ void dialog_help(const char* topic, IllDrawFn header, IllDrawFn keybar) {
 }
 
 void life_header() {
-    ill_list_header(nullptr, kIllLifeHeadings, "Life Policy Selection");
-    ill_life_underlines();
+    ill_life_list_header("Life Policy Selection");
 }
 
 void life_keybar() {
@@ -238,6 +238,11 @@ void ill_list_header(const char* text, const ScreenItem* items, const char* titl
     }
 }
 
+void ill_life_list_header(const char* title) {
+    ill_list_header(nullptr, kIllLifeHeadings, title);
+    ill_life_underlines();
+}
+
 int ill_ask_directory(const char* what, std::string& directory) {
     std::string found = directory;
     if (path_search(found, "*.*", what, "U", directory.c_str()) != 1) {
@@ -343,20 +348,32 @@ int ill_life_list_entry(PickNode* node) {
     return 1;
 }
 
-ListAction ill_life_list_keys(void* list, int index) {
+ListAction ill_list_keys_with_help(void* list, int index, const char* topic, IllDrawFn header,
+                                   IllDrawFn keybar, ListAction (*others)(void*, int)) {
     g_last_key = kbd_get_key();
     if (g_last_key == KEY_F1) {
-        dialog_help(ace::topic::kIllustrationSelection, life_header, life_keybar);
+        dialog_help(topic, header, keybar);
         return LIST_HANDLED;
     }
-    return ill_list_common_keys(list, index);
+    return others(list, index);
 }
 
+ListAction ill_life_list_keys(void* list, int index) {
+    return ill_list_keys_with_help(list, index, ace::topic::kIllustrationSelection, life_header,
+                                   life_keybar, ill_list_common_keys);
+}
+
+// Both lists put the newest illustration last and start on the exit entry after them.
 int ill_life_list_compare(const PickNode* a, const PickNode* b) {
     return ill_oldest_compare(a, b);
 }
-
+int ill_ltc_list_compare(const PickNode* a, const PickNode* b) {
+    return ill_oldest_compare(a, b);
+}
 void ill_life_list_count() {
+    g_pick_start = pick_count();
+}
+void ill_ltc_list_count() {
     g_pick_start = pick_count();
 }
 
@@ -375,25 +392,18 @@ int ill_ltc_list_entry(PickNode* node) {
     return 1;
 }
 
+namespace {
+
+ListAction ltc_other_keys(void* list, int index) {
+    // The details view shows life illustrations only.
+    return g_last_key == KEY_F9 ? LIST_HANDLED : ill_list_common_keys(list, index);
+}
+
+} // namespace
+
 ListAction ill_ltc_list_keys(void* list, int index) {
-    g_last_key = kbd_get_key();
-    if (g_last_key == KEY_F1) {
-        dialog_help(ace::topic::kIllustrationSelection, ltc_header, ltc_keybar);
-        return LIST_HANDLED;
-    }
-    if (g_last_key == KEY_F9) {
-        // The view shows life illustrations only.
-        return LIST_HANDLED;
-    }
-    return ill_list_common_keys(list, index);
-}
-
-int ill_ltc_list_compare(const PickNode* a, const PickNode* b) {
-    return ill_oldest_compare(a, b);
-}
-
-void ill_ltc_list_count() {
-    g_pick_start = pick_count();
+    return ill_list_keys_with_help(list, index, ace::topic::kIllustrationSelection, ltc_header,
+                                   ltc_keybar, ltc_other_keys);
 }
 
 void ill_mark_entry(PickNode* node, bool mark) {
@@ -471,27 +481,24 @@ ListAction ill_multi_keys(void*, int index) {
     }
 }
 
-int ill_choose_life(PolicyIllustration& ill) {
-    static const PickDesc desc{ill_life_list_entry,
-                               ill_life_list_keys,
-                               ill_life_list_compare,
-                               ill_life_list_count,
-                               nullptr,
-                               kIllListTop,
-                               kIllListColumn,
-                               kIllListRows,
-                               kIllListWidth};
+namespace {
+
+// One choice with no current form: the list of `desc` from `directory`, the chosen file loaded
+// by `load`; when it loads, `directory` and `file_name` say where it came from. 1 then.
+int choose_and_load(const PickDesc& desc, FixedText<64>& directory, FixedText<13>& file_name,
+                    const char* what, IllDrawFn header, IllDrawFn keybar,
+                    const std::function<LoadResult(const std::string& path)>& load) {
     FormPlace place;
     form_save_current(place);
     g_cur_form = nullptr;
-    std::string directory = ill.Directory.str();
+    std::string dir = directory.str();
     std::string name;
     int result = 0;
-    if (ill_pick_file(&desc, directory, name, "Policy Illustration", life_header, life_keybar)) {
-        const LoadResult loaded = ill_load_by_extension(directory + name, ill, Messages::Show);
+    if (ill_pick_file(&desc, dir, name, what, header, keybar)) {
+        const LoadResult loaded = load(dir + name);
         if (loaded.loaded()) {
-            ill.Directory.set(directory);
-            ill.FileName.set(name);
+            directory.set(dir);
+            file_name.set(name);
             result = 1;
         } else {
             ill_show_result(loaded);
@@ -502,32 +509,33 @@ int ill_choose_life(PolicyIllustration& ill) {
     return result;
 }
 
+} // namespace
+
+int ill_choose_life(PolicyIllustration& ill) {
+    static const PickDesc desc{ill_life_list_entry,
+                               ill_life_list_keys,
+                               ill_life_list_compare,
+                               ill_life_list_count,
+                               nullptr,
+                               kIllListTop,
+                               kIllListColumn,
+                               kIllListRows,
+                               kIllListWidth};
+    return choose_and_load(desc, ill.Directory, ill.FileName, "Policy Illustration", life_header,
+                           life_keybar, [&ill](const std::string& path) {
+                               return ill_load_by_extension(path, ill, Messages::Show);
+                           });
+}
+
 int ill_choose_ltc(const LtcChoice& choice) {
     static const PickDesc desc{ill_ltc_list_entry, ill_ltc_list_keys, ill_ltc_list_compare,
                                ill_ltc_list_count, nullptr,           kIllListTop,
                                kIllListColumn,     kIllListRows,      kIllListWidth};
-    FormPlace place;
-    form_save_current(place);
-    g_cur_form = nullptr;
     g_ill_ltc_age = choice.life_age;
-    std::string directory = choice.directory.str();
-    std::string name;
-    int result = 0;
-    if (ill_pick_file(&desc, directory, name, "Long Term Care Illustration", ltc_header,
-                      ltc_keybar)) {
-        const LoadResult loaded =
-            ltc_load_by_extension(directory + name, choice.ltc, Messages::Show);
-        if (loaded.loaded()) {
-            choice.directory.set(directory);
-            choice.file_name.set(name);
-            result = 1;
-        } else {
-            ill_show_result(loaded);
-        }
-    }
-    form_restore_current(place);
-    g_last_key = 0;
-    return result;
+    return choose_and_load(desc, choice.directory, choice.file_name, "Long Term Care Illustration",
+                           ltc_header, ltc_keybar, [&choice](const std::string& path) {
+                               return ltc_load_by_extension(path, choice.ltc, Messages::Show);
+                           });
 }
 
 } // namespace qrv

@@ -58,8 +58,14 @@ void ill_list_header(const char* text, const ScreenItem* items, const char* titl
 // The column headings and underlines of the life lists.
 extern const ScreenItem kIllLifeHeadings[];
 void ill_life_underlines();
+// The header of a list of life illustrations under `title`: directory line, headings, underlines.
+void ill_life_list_header(const char* title);
 // Enter selects, F2 asks for a new directory, F9 views the entry's values.
 ListAction ill_list_common_keys(void* list, int index);
+// The key handler of a list with help: reads a key; F1 shows `topic` with no current form and
+// draws the header and key bar again; every other key goes to `others`.
+ListAction ill_list_keys_with_help(void* list, int index, const char* topic, IllDrawFn header,
+                                   IllDrawFn keybar, ListAction (*others)(void*, int));
 // Asks for another directory with the directory picker; 1 with `directory` replaced.
 int ill_ask_directory(const char* what, std::string& directory);
 

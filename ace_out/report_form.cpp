@@ -9,10 +9,9 @@
 #include "lib/bios/keyboard.h"
 #include "lib/config/client_config.h"
 #include "lib/form/field_editors.h"
+#include "lib/form/form_field.h"
 #include "lib/form/form_hint.h"
 #include "lib/form/form_keys.h"
-#include "lib/help/help_viewer.h"
-#include "lib/menu/menus.h"
 #include "lib/output/output_dest.h"
 #include "lib/text/txt_format.h"
 #include "lib/window/message_box.h"
@@ -35,7 +34,6 @@ std::function<void()> g_start_show;
 constexpr KeyCode kCtrlO = 15;
 constexpr KeyCode kCtrlP = 16;
 constexpr KeyCode kCtrlS = 19;
-constexpr KeyCode kCtrlV = 22;
 constexpr KeyCode kAltF10 = 241;
 
 // Each page box's data is its bit of PrintedPages.
@@ -44,22 +42,10 @@ const std::int16_t kBits[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 FieldDef page(int bit, const char* label, int row, int column, int value_column, std::int16_t up,
               std::int16_t down, std::int16_t left, std::int16_t right, std::int16_t enter,
               int bar) {
-    return FieldDef{report_page_active,
-                    static_cast<std::int16_t>(row * 100 + column),
-                    static_cast<std::int16_t>(row * 100 + value_column),
-                    1,
-                    const_cast<std::int16_t*>(&kBits[bit]),
-                    label,
-                    report_edit_page,
-                    report_show_page,
-                    report_page_valid,
-                    up,
-                    down,
-                    left,
-                    right,
-                    enter,
-                    static_cast<std::uint8_t>(bar),
-                    FLD_FILL_INACTIVE | FLD_REDRAW_SELF};
+    return form_field(report_page_active, form_pos(row, column), form_pos(row, value_column), 1,
+                      const_cast<std::int16_t*>(&kBits[bit]), label, report_edit_page,
+                      report_show_page, report_page_valid, {up, down, left, right, enter}, bar,
+                      FLD_FILL_INACTIVE | FLD_REDRAW_SELF);
 }
 
 FieldDef g_fields[16] = {
@@ -162,11 +148,7 @@ void report_paint() {
 }
 
 int report_redraw() {
-    if (g_field_changed != 0) {
-        form_hint_restore();
-        forms_show_title();
-    }
-    return g_field_changed;
+    return forms_redraw_title();
 }
 
 void report_keys() {
@@ -197,22 +179,11 @@ void report_keys() {
     default:
         break;
     }
+    if (forms_shared_key(g_last_key, g_start_show)) {
+        g_field_changed = changed;
+        return;
+    }
     switch (g_last_key) {
-    case kCtrlV:
-        scr_notice_box();
-        break;
-    case KEY_F1:
-    case '?':
-        app_help();
-        break;
-    case KEY_F2:
-        help::help_show(kPlanHelpFile, topic::kResources, topic::kResources, -1);
-        break;
-    case KEY_F5:
-        if (g_start_show) {
-            g_start_show();
-        }
-        break;
     case KEY_F8:
         if (g_cur_form == &g_report_form) {
             out_choose_destination();
@@ -221,15 +192,7 @@ void report_keys() {
         }
         break;
     case KEY_F9:
-        form_hint_restore();
-        menu_bar_run_left(&g_extras_menu);
-        if (g_display_changed != 0 && g_cur_form != nullptr) {
-            if (g_cur_form->paint != nullptr) {
-                g_cur_form->paint();
-            }
-            form_draw_all();
-            g_display_changed = 0;
-        }
+        extras_run();
         if (g_cur_form == &g_report_form) {
             report_paint();
         }

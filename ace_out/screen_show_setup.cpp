@@ -5,6 +5,7 @@
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/form/field_editors.h"
+#include "lib/form/form_field.h"
 #include "lib/form/form_hint.h"
 #include "lib/form/form_keys.h"
 #include "lib/help/help_viewer.h"
@@ -29,24 +30,10 @@ int bit_of(void* data) {
 
 FieldDef page(int n, const char* label, std::int16_t row, std::int16_t column, std::int16_t up,
               std::int16_t down, std::int16_t left, std::int16_t right, std::int16_t enter) {
-    const auto at = static_cast<std::int16_t>(row * 100 + column);
-    const auto value = static_cast<std::int16_t>(row * 100 + column + 32);
-    return FieldDef{scrshow_page_active,
-                    at,
-                    value,
-                    1,
-                    const_cast<std::int16_t*>(&kBits[n]),
-                    label,
-                    scrshow_edit_page,
-                    scrshow_show_page,
-                    scrshow_page_valid,
-                    up,
-                    down,
-                    left,
-                    right,
-                    enter,
-                    33,
-                    FLD_FILL_INACTIVE | FLD_REDRAW_SELF};
+    return form_field(scrshow_page_active, form_pos(row, column), form_pos(row, column + 32), 1,
+                      const_cast<std::int16_t*>(&kBits[n]), label, scrshow_edit_page,
+                      scrshow_show_page, scrshow_page_valid, {up, down, left, right, enter}, 33,
+                      FLD_FILL_INACTIVE | FLD_REDRAW_SELF);
 }
 
 FieldDef g_fields[15] = {

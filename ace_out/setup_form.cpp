@@ -11,6 +11,7 @@
 #include "lib/config/client_config.h"
 #include "lib/form/cover_form.h"
 #include "lib/form/field_editors.h"
+#include "lib/form/form_field.h"
 #include "lib/form/form_hint.h"
 #include "lib/form/form_keys.h"
 #include "lib/help/help_viewer.h"
@@ -40,6 +41,8 @@ using namespace qrv;
 namespace {
 
 SetupHooks g_hooks;
+
+constexpr int kCtrlV = 22;
 
 const char* const kPolicyLetters = "LDTA";
 const char* const kPolicyHints[] = {"L = Life Only", "D = Life & Disability",
@@ -86,44 +89,18 @@ void dis_premium(void*, int width) {
 FieldDef show(FieldPredicate active, const char* label, int lr, int lc, int vr, int vc, int width,
               void* data, FieldDisplay display, std::int16_t up, std::int16_t down,
               std::int16_t left, std::int16_t right, std::int16_t enter, int bar) {
-    return FieldDef{active,
-                    static_cast<std::int16_t>(lr * 100 + lc),
-                    static_cast<std::int16_t>(vr * 100 + vc),
-                    static_cast<std::int16_t>(width),
-                    data,
-                    label,
-                    nullptr,
-                    display,
-                    fld_always_true_data,
-                    up,
-                    down,
-                    left,
-                    right,
-                    enter,
-                    static_cast<std::uint8_t>(bar),
-                    FLD_REDRAW_SELF};
+    return form_field(active, form_pos(lr, lc), form_pos(vr, vc), width, data, label, nullptr,
+                      display, fld_always_true_data, {up, down, left, right, enter}, bar,
+                      FLD_REDRAW_SELF);
 }
 
 FieldDef edit(const char* label, int lr, int lc, int vr, int vc, int width, void* data,
               FieldEdit editor, FieldDisplay display, FieldValidate validate, std::int16_t up,
               std::int16_t down, std::int16_t left, std::int16_t right, std::int16_t enter,
               int bar) {
-    return FieldDef{fld_always_true,
-                    static_cast<std::int16_t>(lr * 100 + lc),
-                    static_cast<std::int16_t>(vr * 100 + vc),
-                    static_cast<std::int16_t>(width),
-                    data,
-                    label,
-                    editor,
-                    display,
-                    validate,
-                    up,
-                    down,
-                    left,
-                    right,
-                    enter,
-                    static_cast<std::uint8_t>(bar),
-                    FLD_FILL_INACTIVE};
+    return form_field(fld_always_true, form_pos(lr, lc), form_pos(vr, vc), width, data, label,
+                      editor, display, validate, {up, down, left, right, enter}, bar,
+                      FLD_FILL_INACTIVE);
 }
 
 void nop_show(void*, int) {}
@@ -397,28 +374,18 @@ void setup_paint() {
 }
 
 int setup_redraw() {
-    if (g_field_changed != 0) {
-        form_hint_restore();
-        forms_show_title();
-    }
-    return g_field_changed;
+    return forms_redraw_title();
 }
 
 void setup_keys() {
     const int changed = g_field_changed;
     fld_hint_close();
     const bool report = g_hooks.on_report_form && g_hooks.on_report_form();
+    if (forms_shared_key(g_last_key, g_hooks.start_show)) {
+        g_field_changed = changed;
+        return;
+    }
     switch (g_last_key) {
-    case 22:
-        scr_notice_box();
-        break;
-    case KEY_F1:
-    case '?':
-        app_help();
-        break;
-    case KEY_F2:
-        help::help_show(kPlanHelpFile, topic::kResources, topic::kResources, -1);
-        break;
     case KEY_F3:
         setup_load_life();
         repaint_current();
@@ -428,11 +395,6 @@ void setup_keys() {
         setup_load_disability();
         repaint_current();
         g_form_exit = 1;
-        break;
-    case KEY_F5:
-        if (g_hooks.start_show) {
-            g_hooks.start_show();
-        }
         break;
     case KEY_F6:
         if (g_case.life.Client.Age >= 40) {
@@ -449,15 +411,7 @@ void setup_keys() {
         }
         break;
     case KEY_F9: {
-        form_hint_restore();
-        menu_bar_run_left(&g_extras_menu);
-        if (g_display_changed != 0 && g_cur_form != nullptr) {
-            if (g_cur_form->paint != nullptr) {
-                g_cur_form->paint();
-            }
-            form_draw_all();
-            g_display_changed = 0;
-        }
+        extras_run();
         forms_show_keybar();
         if (g_hooks.on_report_form && g_hooks.on_report_form()) {
             out_show_destination(20);
@@ -526,6 +480,40 @@ void setup_load_ltc() {
         {g_case.ltc, g_case.ltc_directory, g_case.ltc_file_name, g_case.life.Client.Age});
     g_last_key = 0;
     g_cur_field = 0;
+}
+
+bool forms_shared_key(int key, const std::function<void()>& start_show) {
+    switch (key) {
+    case kCtrlV:
+        scr_notice_box();
+        return true;
+    case KEY_F1:
+    case '?':
+        app_help();
+        return true;
+    case KEY_F2:
+        help::help_show(kPlanHelpFile, topic::kResources, topic::kResources, -1);
+        return true;
+    case KEY_F5:
+        if (start_show) {
+            start_show();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void extras_run() {
+    form_hint_restore();
+    menu_bar_run_left(&g_extras_menu);
+    if (g_display_changed != 0 && g_cur_form != nullptr) {
+        if (g_cur_form->paint != nullptr) {
+            g_cur_form->paint();
+        }
+        form_draw_all();
+        g_display_changed = 0;
+    }
 }
 
 void extras_delete_files() {

@@ -44,6 +44,11 @@ void setup_paint();
 int setup_redraw();
 void setup_keys();
 
+// The keys both paged forms answer alike: Ctrl-V the notice box, F1 and '?' the program's help,
+// F2 the Resources topic, F5 the screen show (start_show, when there is one). False for every
+// other key.
+bool forms_shared_key(int key, const std::function<void()>& start_show);
+
 // The option choice of a lettered field (Policies, BonusBasis, CoverType): the hint lines
 // beside the field, then a letter picks its entry and Space the next one, each shown at once,
 // with the cursor on the value's last column. Returns whether the value changed.
@@ -64,7 +69,9 @@ int setup_pick_disability();
 void setup_load_disability();
 void setup_load_ltc();
 
-// Extras.
+// Extras: the menu of F9 on both paged forms; the form is painted again when the display type
+// changed.
+void extras_run();
 void extras_delete_files();
 void extras_help_topic();
 void extras_edit_cover();

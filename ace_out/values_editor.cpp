@@ -7,6 +7,7 @@
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/form/field_editors.h"
+#include "lib/form/form_field.h"
 #include "lib/form/form_keys.h"
 #include "lib/help/help_viewer.h"
 #include "lib/menu/help_hook.h"
@@ -100,22 +101,9 @@ FieldDef text_field(std::int16_t row, std::int16_t col, std::int16_t vcol, std::
                     char* data, const char* label, int n) {
     const auto up = static_cast<std::int16_t>(n == 0 ? 9 : n - 1);
     const auto down = static_cast<std::int16_t>(n == 9 ? 0 : n + 1);
-    return FieldDef{fld_always_true,
-                    static_cast<std::int16_t>(row * 100 + col),
-                    static_cast<std::int16_t>(row * 100 + vcol),
-                    width,
-                    data,
-                    label,
-                    fld_edit_string,
-                    fld_show_text,
-                    fld_always_true_data,
-                    up,
-                    down,
-                    up,
-                    down,
-                    down,
-                    0,
-                    0};
+    return form_field(fld_always_true, form_pos(row, col), form_pos(row, vcol), width, data, label,
+                      fld_edit_string, fld_show_text, fld_always_true_data,
+                      {up, down, up, down, down}, 0, 0);
 }
 
 FieldDef typed_field(std::int16_t row, std::int16_t vcol, std::int16_t width, void* data,
@@ -454,8 +442,7 @@ int ill_edit_list_entry(PickNode* node) {
 }
 
 void edit_header() {
-    ill_list_header(nullptr, kIllLifeHeadings, "Select Illustration to Edit");
-    ill_life_underlines();
+    ill_life_list_header("Select Illustration to Edit");
 }
 
 void edit_keybar() {
@@ -465,15 +452,8 @@ void edit_keybar() {
 }
 
 ListAction ill_edit_list_keys(void* list, int index) {
-    g_last_key = kbd_get_key();
-    if (g_last_key == KEY_F1) {
-        help::help_show_default(ace::topic::kSelectingIllustrationToEdit,
-                                ace::topic::kSelectingIllustrationToEdit);
-        edit_header();
-        edit_keybar();
-        return LIST_HANDLED;
-    }
-    return ill_list_common_keys(list, index);
+    return ill_list_keys_with_help(list, index, ace::topic::kSelectingIllustrationToEdit,
+                                   edit_header, edit_keybar, ill_list_common_keys);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/form/field_editors.h"
+#include "lib/form/form_field.h"
 #include "lib/form/form_keys.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window_text.h"
@@ -21,22 +22,10 @@ void before_field() {
 }
 
 FieldDef line(int n, const char* label, std::int16_t up, std::int16_t down) {
-    return FieldDef{fld_always_true,
-                    static_cast<std::int16_t>((12 + n) * 100 + 17),
-                    static_cast<std::int16_t>((12 + n) * 100 + 19),
-                    45,
-                    g_config.cover[static_cast<std::size_t>(n - 1)].data(),
-                    label,
-                    fld_edit_string,
-                    fld_show_text,
-                    fld_always_true_data,
-                    up,
-                    down,
-                    up,
-                    down,
-                    down,
-                    47,
-                    FLD_FILL_INACTIVE | FLD_REDRAW_SELF};
+    return form_field(fld_always_true, form_pos(12 + n, 17), form_pos(12 + n, 19), 45,
+                      g_config.cover[static_cast<std::size_t>(n - 1)].data(), label,
+                      fld_edit_string, fld_show_text, fld_always_true_data,
+                      {up, down, up, down, down}, 47, FLD_FILL_INACTIVE | FLD_REDRAW_SELF);
 }
 
 FieldDef g_cover_fields[7] = {
