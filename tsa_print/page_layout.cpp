@@ -14,6 +14,7 @@
 #include "lib/text/txt_util.h"
 #include "lib/trap/trap.h"
 #include "lib/window/message_box.h"
+#include "platform/bytes/le_bytes.h"
 #include "platform/dos/dos_find.h"
 #include "platform/dos/dos_path.h"
 #include "platform/gfx/result.h"
@@ -56,7 +57,7 @@ int font_file_height(const std::string& host_path) {
     if (std::memcmp(h.data(), "QGFT", 4) != 0) {
         return -1;
     }
-    return h[10] | (h[11] << 8);
+    return get_u16(h, 10);
 }
 
 // Fonts found and loaded once per print job: the directory each pattern was found in, the font

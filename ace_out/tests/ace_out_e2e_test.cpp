@@ -3,6 +3,7 @@
 // DATA.QRV, the screen show and the program it hands over to (stubs that note their arguments).
 #include <gtest/gtest.h>
 
+#include "platform/bytes/le_bytes.h"
 #include "tests/support/suite_run.h"
 
 #include <chrono>
@@ -73,16 +74,10 @@ struct AceRun : ::testing::Test {
         }
         return data.substr(tag - 4, 9125);
     }
-    static int i16(const std::string& r, std::size_t at) {
-        return static_cast<std::int16_t>(static_cast<std::uint8_t>(r[at]) |
-                                         static_cast<std::uint8_t>(r[at + 1]) << 8);
-    }
+    static std::vector<std::uint8_t> bytes_of(const std::string& r) { return {r.begin(), r.end()}; }
+    static int i16(const std::string& r, std::size_t at) { return get_i16(bytes_of(r), at); }
     static std::uint32_t u32(const std::string& r, std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) {
-            v = v << 8 | static_cast<std::uint8_t>(r[at + static_cast<std::size_t>(i)]);
-        }
-        return v;
+        return get_u32(bytes_of(r), at);
     }
 };
 

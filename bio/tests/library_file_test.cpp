@@ -2,6 +2,7 @@
 // description, and that a failure leaves the old library as it was.
 #include "bio/library_file.h"
 
+#include "platform/bytes/le_bytes.h"
 #include "platform/dos/tests/temp_tree.h"
 #include "platform/gfx/library.h"
 
@@ -25,9 +26,7 @@ std::string member(const qrv::gfx::Library& lib, const std::string& name) {
 }
 
 std::uint32_t u32_at(const std::string& s, std::size_t at) {
-    return static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8 |
-           static_cast<std::uint8_t>(s[at + 2]) << 16 |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
+    return get_u32(std::vector<std::uint8_t>(s.begin(), s.end()), at);
 }
 
 TEST(LibraryFile, BackupAndTemporaryNamesChangeOnlyTheFileNamesExtension) {

@@ -1,6 +1,6 @@
 #include "lib/config/client_config.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace qrv {
 
@@ -16,55 +16,53 @@ namespace {
 // Field-by-field codec: one cursor walks the record in layout order.
 class Reader {
 public:
-    explicit Reader(const std::uint8_t* p) : p_(p) {}
-    std::uint16_t u16() {
-        const std::uint16_t v = get_u16(p_ + pos_);
-        pos_ += 2;
-        return v;
-    }
-    std::uint8_t u8() { return p_[pos_++]; }
+    explicit Reader(std::span<const std::uint8_t> p) : in_(p, kRecordHeaderSize) {}
+    std::uint16_t u16() { return in_.u16(); }
+    std::uint8_t u8() { return in_.u8(); }
     template <std::size_t N>
     void bytes(std::array<std::uint8_t, N>& out) {
-        std::memcpy(out.data(), p_ + pos_, N);
-        pos_ += N;
+        in_.bytes(out);
     }
     template <std::size_t N>
     void text(std::array<char, N>& out) {
-        for (std::size_t i = 0; i < N; ++i)
-            out[i] = static_cast<char>(p_[pos_ + i]);
+        const auto field = in_.take(N);
+        for (std::size_t i = 0; i < field.size(); ++i)
+            out[i] = static_cast<char>(field[i]);
         out[N - 1] = '\0';
-        pos_ += N;
     }
-    std::size_t pos() const { return pos_; }
 
 private:
-    const std::uint8_t* p_;
-    std::size_t pos_ = kRecordHeaderSize;
+    ByteReader in_;
 };
 
 class Writer {
 public:
-    explicit Writer(std::uint8_t* p) : p_(p) {}
+    explicit Writer(std::span<std::uint8_t> p) : p_(p) {}
     void u16(std::uint16_t v) {
-        put_u16(p_ + pos_, v);
+        put_u16(p_, pos_, v);
         pos_ += 2;
     }
-    void u8(std::uint8_t v) { p_[pos_++] = v; }
+    void u8(std::uint8_t v) { raw(std::span(&v, 1)); }
     template <std::size_t N>
     void bytes(const std::array<std::uint8_t, N>& in) {
-        std::memcpy(p_ + pos_, in.data(), N);
-        pos_ += N;
+        raw(in);
     }
     template <std::size_t N>
     void text(const std::array<char, N>& in) {
-        for (std::size_t i = 0; i < N; ++i)
-            p_[pos_ + i] = static_cast<std::uint8_t>(in[i]);
-        pos_ += N;
+        std::array<std::uint8_t, N> field{};
+        std::ranges::transform(in, field.begin(),
+                               [](char c) { return static_cast<std::uint8_t>(c); });
+        raw(field);
     }
-    std::size_t pos() const { return pos_; }
 
 private:
-    std::uint8_t* p_;
+    void raw(std::span<const std::uint8_t> in) {
+        if (fits(p_.size(), pos_, in.size()))
+            std::ranges::copy(in, p_.begin() + static_cast<std::ptrdiff_t>(pos_));
+        pos_ += in.size();
+    }
+
+    std::span<std::uint8_t> p_;
     std::size_t pos_ = kRecordHeaderSize;
 };
 
@@ -114,7 +112,7 @@ void walk_fields(Io& io, Config& c) {
 
 } // namespace
 
-ClientConfig config_decode(const std::uint8_t* bytes) {
+ClientConfig config_decode(std::span<const std::uint8_t, kClientConfigSize> bytes) {
     ClientConfig c;
     c.header = decode_record_header(bytes);
     Reader r(bytes);
@@ -122,7 +120,7 @@ ClientConfig config_decode(const std::uint8_t* bytes) {
     return c;
 }
 
-void config_encode(const ClientConfig& config, std::uint8_t* bytes) {
+void config_encode(const ClientConfig& config, std::span<std::uint8_t, kClientConfigSize> bytes) {
     encode_record_header(config.header, bytes);
     Writer w(bytes);
     walk_fields(w, config);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace qrv {
@@ -59,10 +60,10 @@ struct ClientConfig {
     std::array<std::uint8_t, 161> reserved_708{}; // 708
 };
 
-// Reads the 869 bytes at `bytes`.
-ClientConfig config_decode(const std::uint8_t* bytes);
-// Writes the 869 bytes of `config` to `bytes`.
-void config_encode(const ClientConfig& config, std::uint8_t* bytes);
+// Reads the 869 bytes of a stored configuration.
+ClientConfig config_decode(std::span<const std::uint8_t, kClientConfigSize> bytes);
+// Writes the 869 bytes of `config`.
+void config_encode(const ClientConfig& config, std::span<std::uint8_t, kClientConfigSize> bytes);
 
 // A text field up to its first NUL (never beyond the field).
 template <std::size_t N>

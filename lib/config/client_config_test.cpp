@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <string>
 
 namespace qrv {
 namespace {
 
-std::vector<std::uint8_t> patterned_record() {
-    std::vector<std::uint8_t> bytes(kClientConfigSize);
+using ConfigBytes = std::array<std::uint8_t, kClientConfigSize>;
+
+ConfigBytes patterned_record() {
+    ConfigBytes bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0xFF);
     return bytes;
@@ -17,7 +20,7 @@ std::vector<std::uint8_t> patterned_record() {
 
 // Each field sits at its stored offset, little-endian.
 TEST(ClientConfigLayout, FieldsAtTheirOffsets) {
-    std::vector<std::uint8_t> bytes(kClientConfigSize, 0);
+    ConfigBytes bytes{};
     ClientConfig c;
     c.header.total = 869;
     c.header.second = 0x02B3;
@@ -45,9 +48,9 @@ TEST(ClientConfigLayout, FieldsAtTheirOffsets) {
     config_set_text(c.output_name, "LPT2");
     config_set_text(c.prepared_for, "Prepared");
     c.rtv_word = 0x1E1F;
-    config_encode(c, bytes.data());
+    config_encode(c, bytes);
 
-    auto u16 = [&](std::size_t off) { return get_u16(bytes.data() + off); };
+    auto u16 = [&](std::size_t off) { return get_u16(bytes, off); };
     auto text = [&](std::size_t off) { return std::string(reinterpret_cast<char*>(&bytes[off])); };
     EXPECT_EQ(u16(0), 869);
     EXPECT_EQ(u16(2), 0x02B3);
@@ -78,9 +81,10 @@ TEST(ClientConfigLayout, FieldsAtTheirOffsets) {
 // text field is forced to NUL.
 TEST(ClientConfigLayout, RoundTripKeepsReservedBytes) {
     auto bytes = patterned_record();
-    const ClientConfig c = config_decode(bytes.data());
-    std::vector<std::uint8_t> out(kClientConfigSize, 0xEE);
-    config_encode(c, out.data());
+    const ClientConfig c = config_decode(bytes);
+    ConfigBytes out;
+    out.fill(0xEE);
+    config_encode(c, out);
     const std::size_t text_ends[] = {90, 166, 242, 318, 394, 470, 553, 679, 705};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bool is_end = false;

@@ -77,7 +77,7 @@ std::optional<HelpHeader> help_read_header(HelpSource& file) {
     if (head[0] == 0xFF && head[1] == 0xFF && head[2] == 0xFF && head[3] == 0xFF) {
         header.layout = HelpLayout::Hashed;
         // A hashed file cut inside its header has no directory.
-        header.slot_count = got == kHelpHeaderSize ? qrv::get_u16(head + 8) : 0;
+        header.slot_count = got == kHelpHeaderSize ? qrv::get_u16(head, 8) : 0;
     }
     return header;
 }
@@ -86,7 +86,7 @@ std::uint16_t help_hash_name(std::string_view name, std::uint16_t slot_count) {
     const auto field = name_field(name);
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < kHelpNameSize; i += 4) {
-        sum += qrv::get_u32(field.data() + i);
+        sum += qrv::get_u32(field, i);
     }
     return static_cast<std::uint16_t>(sum % slot_count);
 }
@@ -110,9 +110,9 @@ std::optional<std::uint32_t> help_find_hashed(std::string_view name, const HelpH
             return std::nullopt;
         }
         if (std::memcmp(record, key.data(), kHelpNameSize) == 0) {
-            return qrv::get_u32(record + kSlotRecordOffset);
+            return qrv::get_u32(record, kSlotRecordOffset);
         }
-        const auto next = static_cast<std::int16_t>(qrv::get_u16(record + kSlotNextOffset));
+        const auto next = qrv::get_i16(record, kSlotNextOffset);
         if (next < 0) {
             return std::nullopt;
         }

@@ -25,7 +25,7 @@ std::optional<std::uint16_t> HelpSource::u16_at(std::uint64_t offset) {
     if (!read_exact(offset, b)) {
         return std::nullopt;
     }
-    return qrv::get_u16(b);
+    return qrv::get_u16(b, 0);
 }
 
 std::optional<std::uint32_t> HelpSource::u32_at(std::uint64_t offset) {
@@ -33,7 +33,7 @@ std::optional<std::uint32_t> HelpSource::u32_at(std::uint64_t offset) {
     if (!read_exact(offset, b)) {
         return std::nullopt;
     }
-    return qrv::get_u32(b);
+    return qrv::get_u32(b, 0);
 }
 
 std::size_t MemorySource::read_at(std::uint64_t offset, std::span<std::uint8_t> out) {

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "lib/store/store_record.h"
 #include "platform/dos/dos_file.h"
 
 namespace qrv {
@@ -18,7 +17,7 @@ std::optional<DriverFileDescription> prn_read_description(std::string_view dos_p
         return std::nullopt;
     }
     DriverFileDescription d;
-    d.descriptor = decode_descriptor(head + 3);
+    d.descriptor = decode_descriptor(std::span(head).subspan<3>());
     const std::uint16_t offset = d.descriptor.description_offset;
     std::uint8_t block[kDescriptionSize];
     if (offset < kImageHeadSize || f.seek(offset, SEEK_SET) != offset ||

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "lib/store/store_record.h"
+#include "platform/bytes/le_bytes.h"
 
 namespace qrv {
 namespace {
@@ -29,10 +29,10 @@ std::vector<std::uint8_t> build_driver_image(const PrinterDriverImage& image) {
     std::vector<std::uint8_t> out(
         signature + kMagic.size() + 2 + engine.size() + 2 + settings.size(), 0);
     out[0] = kImageFirstByte;
-    put_u16(out.data() + 1, static_cast<std::uint16_t>(signature - 3));
+    put_u16(out, 1, static_cast<std::uint16_t>(signature - 3));
     PrinterDescriptor d = image.descriptor;
     d.description_offset = static_cast<std::uint16_t>(description);
-    encode_descriptor(d, out.data() + 3);
+    std::ranges::copy(encode_descriptor(d), out.begin() + 3);
 
     // Three texts; each keeps room for the ones after it.
     std::size_t at = description;
@@ -47,7 +47,7 @@ std::vector<std::uint8_t> build_driver_image(const PrinterDriverImage& image) {
     out[at++] = static_cast<std::uint8_t>(engine.size());
     std::copy(engine.begin(), engine.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
     at += engine.size();
-    put_u16(out.data() + at, static_cast<std::uint16_t>(settings.size()));
+    put_u16(out, at, static_cast<std::uint16_t>(settings.size()));
     at += 2;
     std::copy(settings.begin(), settings.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
     return out;
@@ -77,7 +77,7 @@ std::optional<PrinterDriverImage> parse_driver_image(std::span<const std::uint8_
         return std::nullopt;
     }
     PrinterDriverImage image;
-    image.descriptor = decode_descriptor(bytes.data() + 3);
+    image.descriptor = decode_descriptor(bytes.subspan(3));
     const PrinterDescriptor& d = image.descriptor;
     if (d.mode_count > kMaxModes) {
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<PrinterDriverImage> parse_driver_image(std::span<const std::uint8_
     image.texts = *texts;
 
     std::size_t at = description + kDescriptionSize;
-    if (get_u16(bytes.data() + 1) + 3u != at) {
+    if (get_u16(bytes, 1) + 3u != at) {
         return std::nullopt;
     }
     if (bytes.size() < at + kMagic.size() + 2 ||
@@ -112,7 +112,7 @@ std::optional<PrinterDriverImage> parse_driver_image(std::span<const std::uint8_
     image.engine.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                         bytes.begin() + static_cast<std::ptrdiff_t>(at + name_size));
     at += name_size;
-    const std::size_t settings_size = get_u16(bytes.data() + at);
+    const std::size_t settings_size = get_u16(bytes, at);
     at += 2;
     if (settings_size > kMaxEngineSettings || at + settings_size > bytes.size()) {
         return std::nullopt;

@@ -3,70 +3,81 @@
 #include <algorithm>
 #include <string>
 
-#include "lib/store/store_record.h"
+#include "platform/bytes/le_bytes.h"
 
 namespace qrv {
 
-PrinterDescriptor decode_descriptor(const std::uint8_t* p) {
+PrinterDescriptor decode_descriptor(std::span<const std::uint8_t> p) {
+    ByteReader in(p);
     PrinterDescriptor d;
-    for (std::size_t i = 0; i < d.name.size(); ++i) {
-        d.name[i] = static_cast<char>(p[i]);
+    for (char& c : d.name) {
+        c = static_cast<char>(in.u8());
     }
     d.name.back() = '\0';
-    d.graphics = get_u16(p + 9);
-    d.hres = get_u16(p + 11);
-    d.line_dots = get_u16(p + 13);
-    d.cell_cpi10 = get_u16(p + 15);
-    d.colour = get_u16(p + 17);
-    for (std::size_t i = 0; i < 3; ++i) {
-        d.cpi10[i] = get_u16(p + 19 + 2 * i);
-        d.columns[i] = get_u16(p + 25 + 2 * i);
+    d.graphics = in.u16();
+    d.hres = in.u16();
+    d.line_dots = in.u16();
+    d.cell_cpi10 = in.u16();
+    d.colour = in.u16();
+    for (std::uint16_t& cpi : d.cpi10) {
+        cpi = in.u16();
     }
-    d.raw_output = get_u32(p + 31);
-    d.description_offset = get_u16(p + 35);
-    d.version = p[37];
-    d.byte38 = p[38];
-    d.vres = p[39];
-    d.work_size = get_u16(p + 40);
-    std::copy(p + 42, p + 54, d.unused42.begin());
-    d.kind = p[54];
-    std::copy(p + 55, p + 60, d.unused55.begin());
-    d.raster_width_pt = get_u16(p + 60);
-    d.page_limit = get_u16(p + 62);
-    d.mode_count = p[64];
-    d.planes = p[65];
-    std::copy(p + 66, p + 155, d.mode_table.begin());
+    for (std::uint16_t& columns : d.columns) {
+        columns = in.u16();
+    }
+    d.raw_output = in.u32();
+    d.description_offset = in.u16();
+    d.version = in.u8();
+    d.byte38 = in.u8();
+    d.vres = in.u8();
+    d.work_size = in.u16();
+    in.bytes(d.unused42);
+    d.kind = in.u8();
+    in.bytes(d.unused55);
+    d.raster_width_pt = in.u16();
+    d.page_limit = in.u16();
+    d.mode_count = in.u8();
+    d.planes = in.u8();
+    in.bytes(d.mode_table);
     return d;
 }
 
-void encode_descriptor(const PrinterDescriptor& d, std::uint8_t* p) {
-    for (std::size_t i = 0; i < d.name.size(); ++i) {
-        p[i] = static_cast<std::uint8_t>(d.name[i]);
+std::array<std::uint8_t, kDescriptorSize> encode_descriptor(const PrinterDescriptor& d) {
+    std::vector<std::uint8_t> out;
+    out.reserve(kDescriptorSize);
+    ByteWriter w(out);
+    for (std::size_t i = 0; i + 1 < d.name.size(); ++i) {
+        w.u8(static_cast<std::uint8_t>(d.name[i]));
     }
-    p[8] = 0;
-    put_u16(p + 9, d.graphics);
-    put_u16(p + 11, d.hres);
-    put_u16(p + 13, d.line_dots);
-    put_u16(p + 15, d.cell_cpi10);
-    put_u16(p + 17, d.colour);
-    for (std::size_t i = 0; i < 3; ++i) {
-        put_u16(p + 19 + 2 * i, d.cpi10[i]);
-        put_u16(p + 25 + 2 * i, d.columns[i]);
+    w.u8(0);
+    w.u16(d.graphics);
+    w.u16(d.hres);
+    w.u16(d.line_dots);
+    w.u16(d.cell_cpi10);
+    w.u16(d.colour);
+    for (std::uint16_t cpi : d.cpi10) {
+        w.u16(cpi);
     }
-    put_u32(p + 31, d.raw_output);
-    put_u16(p + 35, d.description_offset);
-    p[37] = d.version;
-    p[38] = d.byte38;
-    p[39] = d.vres;
-    put_u16(p + 40, d.work_size);
-    std::copy(d.unused42.begin(), d.unused42.end(), p + 42);
-    p[54] = d.kind;
-    std::copy(d.unused55.begin(), d.unused55.end(), p + 55);
-    put_u16(p + 60, d.raster_width_pt);
-    put_u16(p + 62, d.page_limit);
-    p[64] = d.mode_count;
-    p[65] = d.planes;
-    std::copy(d.mode_table.begin(), d.mode_table.end(), p + 66);
+    for (std::uint16_t columns : d.columns) {
+        w.u16(columns);
+    }
+    w.u32(d.raw_output);
+    w.u16(d.description_offset);
+    w.u8(d.version);
+    w.u8(d.byte38);
+    w.u8(d.vres);
+    w.u16(d.work_size);
+    w.bytes(d.unused42);
+    w.u8(d.kind);
+    w.bytes(d.unused55);
+    w.u16(d.raster_width_pt);
+    w.u16(d.page_limit);
+    w.u8(d.mode_count);
+    w.u8(d.planes);
+    w.bytes(d.mode_table);
+    std::array<std::uint8_t, kDescriptorSize> bytes{};
+    std::copy_n(out.begin(), std::min(out.size(), bytes.size()), bytes.begin());
+    return bytes;
 }
 
 PrinterDescriptor builtin_descriptor() {
@@ -87,8 +98,8 @@ std::vector<printers::PrinterGraphicsMode> descriptor_modes(const PrinterDescrip
     std::vector<printers::PrinterGraphicsMode> modes;
     const std::size_t n = std::min<std::size_t>(d.mode_count, kMaxModes);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* e = d.mode_table.data() + i * kModeEntrySize;
-        modes.push_back({get_u16(e), get_u16(e + 2), e[4], get_u16(e + 7)});
+        const auto e = std::span(d.mode_table).subspan(i * kModeEntrySize, kModeEntrySize);
+        modes.push_back({get_u16(e, 0), get_u16(e, 2), e[4], get_u16(e, 7)});
     }
     return modes;
 }
@@ -98,11 +109,11 @@ void set_descriptor_modes(PrinterDescriptor& d,
     d.mode_table.fill(0);
     const std::size_t n = std::min(modes.size(), kMaxModes);
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t* e = d.mode_table.data() + i * kModeEntrySize;
-        put_u16(e, modes[i].hdpi);
-        put_u16(e + 2, modes[i].vdpi);
+        const auto e = std::span(d.mode_table).subspan(i * kModeEntrySize, kModeEntrySize);
+        put_u16(e, 0, modes[i].hdpi);
+        put_u16(e, 2, modes[i].vdpi);
         e[4] = modes[i].lines_per_pass;
-        put_u16(e + 7, modes[i].dots_per_line);
+        put_u16(e, 7, modes[i].dots_per_line);
     }
     d.mode_count = static_cast<std::uint8_t>(n);
 }

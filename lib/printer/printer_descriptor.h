@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/printers/engine.h"
@@ -43,8 +44,10 @@ struct PrinterDescriptor {
     bool operator==(const PrinterDescriptor&) const = default;
 };
 
-PrinterDescriptor decode_descriptor(const std::uint8_t* p);
-void encode_descriptor(const PrinterDescriptor& d, std::uint8_t* p);
+// Reads the descriptor at the start of `p`; fields past the end of `p` read as 0.
+PrinterDescriptor decode_descriptor(std::span<const std::uint8_t> p);
+// The 155 stored bytes of `d` (the name's last byte always 0).
+std::array<std::uint8_t, kDescriptorSize> encode_descriptor(const PrinterDescriptor& d);
 
 // The built-in "DEFAULT" descriptor.
 PrinterDescriptor builtin_descriptor();

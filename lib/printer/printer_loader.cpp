@@ -42,8 +42,9 @@ std::int64_t DataFileSource::find(std::string_view tag) {
             impl_->file.read(head, sizeof head) != static_cast<long>(sizeof head)) {
             return -1;
         }
-        const std::uint16_t total = get_u16(head);
-        const std::string_view record_tag(reinterpret_cast<const char*>(head + 4), kRecordTagSize);
+        const RecordHeader header = decode_record_header(head);
+        const std::uint16_t total = header.total;
+        const std::string_view record_tag = header.tag_view();
         if (total == 0 || record_tag.substr(0, 3) != "QRV") {
             return -1;
         }
@@ -97,12 +98,13 @@ int load_image(DriverRecordSource& source) {
     if (source.read(head, sizeof head) != sizeof head) {
         return PRN_LOAD_READ_ERROR;
     }
-    const std::uint16_t total = get_u16(head);
+    const std::uint16_t total = get_u16(head, 0);
     if (total < sizeof head) {
         return PRN_LOAD_READ_ERROR;
     }
     const std::size_t image_size = total - kRecordHeaderSize;
-    const PrinterDescriptor peek = decode_descriptor(head + kRecordHeaderSize + 3);
+    const PrinterDescriptor peek =
+        decode_descriptor(std::span(head).subspan<kRecordHeaderSize + 3>());
     std::size_t memory = image_size;
     if (peek.version >= 6) {
         memory = std::max<std::size_t>(memory, peek.work_size);

@@ -85,9 +85,9 @@ WalkEnd walk_chain(StoreFile& f, std::int64_t offset, Stop stop) {
             end.fault = WalkFault::seek;
             return end;
         }
-        std::uint8_t* h = g_store_buf.data();
-        std::fill(h, h + kRecordHeaderSize, 0);
-        if (f.read(h, kRecordWalkSize) < static_cast<long>(kRecordWalkSize)) {
+        const auto h = std::span(g_store_buf).first(kRecordHeaderSize);
+        std::ranges::fill(h, std::uint8_t{0});
+        if (f.read(h.data(), kRecordWalkSize) < static_cast<long>(kRecordWalkSize)) {
             end.fault = WalkFault::short_read;
             return end;
         }
@@ -248,7 +248,7 @@ void store_create() {
     if (!g_store_handle.start_new(host))
         store_fail(190, Fate::keep);
     std::array<std::uint8_t, kClientConfigSize> bytes{};
-    config_encode(g_config, bytes.data());
+    config_encode(g_config, bytes);
     write_or_fail(g_store_handle, bytes.data(), bytes.size(), 201);
     write_terminator(g_store_handle, 202, 203);
     if (!g_store_handle.commit())
@@ -288,7 +288,7 @@ int store_delete(std::string_view tag) {
     std::uint8_t* buf = g_store_buf.data();
     fail_if(g_store_handle.read(buf, kRecordHeaderSize) < static_cast<long>(kRecordHeaderSize),
             206);
-    const RecordHeader header = decode_record_header(buf);
+    const RecordHeader header = decode_record_header(g_store_buf);
     std::int64_t source = offset + header.total;
     std::int64_t dest = offset;
     long count = 0;
@@ -319,7 +319,7 @@ int store_load_or_create(std::string_view tag, std::span<std::uint8_t> buffer, s
             fail_if(g_store_handle.read(buffer.data(), kRecordHeaderSize) !=
                         static_cast<long>(kRecordHeaderSize),
                     151);
-            if (get_u16(buffer.data()) != total) {
+            if (get_u16(buffer, 0) != total) {
                 store_delete(tag);
                 continue;
             }
@@ -340,11 +340,11 @@ int store_load_or_create(std::string_view tag, std::span<std::uint8_t> buffer, s
             g_rt_errno = 28;
             store_fatal(152);
         }
-        RecordHeader header = decode_record_header(buffer.data());
+        RecordHeader header = decode_record_header(buffer);
         header.total = total;
         header.second = second;
         header.set_tag(tag);
-        encode_record_header(header, buffer.data());
+        encode_record_header(header, buffer);
         g_store_handle.seek(terminator);
         write_or_fail(g_store_handle, buffer.data(), total, 153);
         write_terminator(g_store_handle, 157, 158);
@@ -354,8 +354,8 @@ int store_load_or_create(std::string_view tag, std::span<std::uint8_t> buffer, s
         break;
     }
     const auto [month, year] = today();
-    put_u16(buffer.data() + 11, month);
-    put_u16(buffer.data() + 13, year);
+    put_u16(buffer, 11, month);
+    put_u16(buffer, 13, year);
     return result;
 }
 
@@ -384,7 +384,7 @@ void store_open() {
     std::array<std::uint8_t, kClientConfigSize> bytes{};
     g_store_handle.seek(0);
     g_store_handle.read(bytes.data(), bytes.size());
-    g_config = config_decode(bytes.data());
+    g_config = config_decode(bytes);
     g_config.header.second = std::max(g_config.header.second, kClientConfigVersion);
     const auto [month, year] = today();
     g_config.header.month = month;
@@ -433,7 +433,7 @@ void store_save() {
         store_fatal(300);
     fail_if(g_store_handle.seek(0) != 0, 301);
     std::array<std::uint8_t, kClientConfigSize> bytes{};
-    config_encode(g_config, bytes.data());
+    config_encode(g_config, bytes);
     write_or_fail(g_store_handle, bytes.data(), bytes.size(), 302);
 
     const WalkEnd end = walk_chain(g_store_handle, static_cast<std::int64_t>(kClientConfigSize),

@@ -5,27 +5,32 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <string_view>
 
 namespace {
 
 using namespace qrv;
 
+// A record of `total` bytes: its header, then zeros.
+Bytes zero_record(std::string_view tag, std::uint16_t total, std::uint16_t second) {
+    Bytes rec(total, 0);
+    RecordHeader header;
+    header.total = total;
+    header.second = second;
+    header.set_tag(tag);
+    encode_record_header(header, rec);
+    return rec;
+}
+
 Bytes sample_file() {
-    Bytes file(869, 0);
-    put_u16(file.data(), 869);
-    put_u16(file.data() + 2, 691);
-    std::memcpy(file.data() + 4, "QRVCLNT", 7);
+    Bytes file = zero_record("QRVCLNT", 869, 691);
     const struct {
         const char* tag;
         std::uint16_t total;
     } records[] = {
         {"QRV0D80", 9125}, {"QRV0D70", 5375}, {"QRV0D90", 67}, {"QRV001T", 81}, {"QRVdrvr", 4000}};
     for (const auto& r : records) {
-        Bytes rec(r.total, 0);
-        put_u16(rec.data(), r.total);
-        put_u16(rec.data() + 2, static_cast<std::uint16_t>(r.total - 15));
-        std::memcpy(rec.data() + 4, r.tag, 7);
+        const Bytes rec = zero_record(r.tag, r.total, static_cast<std::uint16_t>(r.total - 15));
         file.insert(file.end(), rec.begin(), rec.end());
     }
     const std::uint8_t end[11] = {0, 0, 0, 0, 'Q', 'R', 'V', 'E', 'N', 'D', 'F'};

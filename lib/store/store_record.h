@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace qrv {
@@ -35,24 +36,26 @@ struct RecordHeader {
     }
 };
 
-inline RecordHeader decode_record_header(const std::uint8_t* p) {
+// Reads the header at the start of `p`; fields past the end of `p` read as 0.
+inline RecordHeader decode_record_header(std::span<const std::uint8_t> p) {
     RecordHeader h;
-    h.total = get_u16(p);
-    h.second = get_u16(p + 2);
-    for (std::size_t i = 0; i < kRecordTagSize; ++i)
+    h.total = get_u16(p, 0);
+    h.second = get_u16(p, 2);
+    for (std::size_t i = 0; i < kRecordTagSize && 4 + i < p.size(); ++i)
         h.tag[i] = static_cast<char>(p[4 + i]);
-    h.month = get_u16(p + 11);
-    h.year = get_u16(p + 13);
+    h.month = get_u16(p, 11);
+    h.year = get_u16(p, 13);
     return h;
 }
 
-inline void encode_record_header(const RecordHeader& h, std::uint8_t* p) {
-    put_u16(p, h.total);
-    put_u16(p + 2, h.second);
-    for (std::size_t i = 0; i < kRecordTagSize; ++i)
+// Writes the header at the start of `p`; nothing is written past its end.
+inline void encode_record_header(const RecordHeader& h, std::span<std::uint8_t> p) {
+    put_u16(p, 0, h.total);
+    put_u16(p, 2, h.second);
+    for (std::size_t i = 0; i < kRecordTagSize && 4 + i < p.size(); ++i)
         p[4 + i] = static_cast<std::uint8_t>(h.tag[i]);
-    put_u16(p + 11, h.month);
-    put_u16(p + 13, h.year);
+    put_u16(p, 11, h.month);
+    put_u16(p, 13, h.year);
 }
 
 } // namespace qrv

@@ -14,11 +14,6 @@
 namespace qrv {
 namespace {
 
-void put16(Bytes& b, std::size_t off, std::uint16_t v) {
-    b[off] = static_cast<std::uint8_t>(v & 0xFF);
-    b[off + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 void put_text(Bytes& b, std::size_t off, const char* t) {
     std::memcpy(&b[off], t, std::strlen(t));
 }
@@ -27,11 +22,11 @@ void put_text(Bytes& b, std::size_t off, const char* t) {
 Bytes record(const char* tag, std::uint16_t total, std::uint16_t second, std::uint8_t fill,
              std::uint16_t month = 3, std::uint16_t year = 2001) {
     Bytes r(std::max<std::size_t>(total, 15), fill); // a header even for a total below 15
-    put16(r, 0, total);
-    put16(r, 2, second);
+    put_u16(r, 0, total);
+    put_u16(r, 2, second);
     put_text(r, 4, tag);
-    put16(r, 11, month);
-    put16(r, 13, year);
+    put_u16(r, 11, month);
+    put_u16(r, 13, year);
     return r;
 }
 
@@ -44,18 +39,18 @@ Bytes terminator() {
 // The ClientConfig of a new file, spelled out byte by byte: colour adapter, December 2026.
 Bytes fresh_config() {
     Bytes c(869, 0);
-    put16(c, 0, 869);
-    put16(c, 2, 691);
+    put_u16(c, 0, 869);
+    put_u16(c, 2, 691);
     put_text(c, 4, "QRVCLNT");
-    put16(c, 11, 12);
-    put16(c, 13, 2026);
-    put16(c, 471, 1);    // display type: colour
-    put16(c, 475, 0x07); // colour_screen
-    put16(c, 477, 0x07); // colour_backdrop
+    put_u16(c, 11, 12);
+    put_u16(c, 13, 2026);
+    put_u16(c, 471, 1);    // display type: colour
+    put_u16(c, 475, 0x07); // colour_screen
+    put_u16(c, 477, 0x07); // colour_backdrop
     for (std::size_t off : {479u, 481u, 483u, 485u, 487u, 489u, 517u})
-        put16(c, off, 0x70);
-    put16(c, 519, 0x5F);
-    put16(c, 491, 1); // created
+        put_u16(c, off, 0x70);
+    put_u16(c, 519, 0x5F);
+    put_u16(c, 491, 1); // created
     return c;
 }
 
@@ -109,7 +104,7 @@ TEST_F(StoreTest, MonochromeAdapterGetsDisplayType0) {
     g_mono = 1;
     store_open();
     Bytes expected = join({fresh_config(), terminator()});
-    put16(expected, 471, 0);
+    put_u16(expected, 471, 0);
     EXPECT_EQ(diff(box.data(), expected), "");
     g_mono = 0;
 }
@@ -134,14 +129,14 @@ TEST_F(StoreTest, DamagedFileIsKeptAsBackupAndRebuilt) {
 TEST_F(StoreTest, DamagedChainsAreRebuilt) {
     const Bytes cfg = fresh_config();
     Bytes wrong_first = cfg;
-    put16(wrong_first, 0, 868);
+    put_u16(wrong_first, 0, 868);
     Bytes wrong_first_tag = cfg;
     put_text(wrong_first_tag, 4, "QRVCLNX");
     Bytes bad_end = terminator();
     put_text(bad_end, 4, "QRVENDX");
     Bytes short_total = record("QRV0D90", 14, 0, 0);
     Bytes long_total = record("QRV0D90", 67, 46, 0);
-    put16(long_total, 0, 40000); // beyond the file (negative as a signed number)
+    put_u16(long_total, 0, 40000); // beyond the file (negative as a signed number)
     Bytes cut_terminator = terminator();
     cut_terminator.pop_back();
     const struct {
@@ -172,15 +167,15 @@ TEST_F(StoreTest, OldVersionIsWrittenBackAs691AndOtherBytesKept) {
     Bytes cfg(869, 0);
     for (std::size_t i = 15; i < cfg.size(); ++i)
         cfg[i] = static_cast<std::uint8_t>(i * 13 + 1);
-    put16(cfg, 0, 869);
-    put16(cfg, 2, 600);
+    put_u16(cfg, 0, 869);
+    put_u16(cfg, 2, 600);
     put_text(cfg, 4, "QRVCLNT");
-    put16(cfg, 11, 1);
-    put16(cfg, 13, 1999);
+    put_u16(cfg, 11, 1);
+    put_u16(cfg, 13, 1999);
     // Text fields end in NUL in a file this program wrote.
     for (std::size_t end : {90u, 166u, 242u, 318u, 394u, 470u, 553u, 679u, 705u})
         cfg[end] = 0;
-    put16(cfg, 475, 0x1B); // colours set: defaults leave them alone
+    put_u16(cfg, 475, 0x1B); // colours set: defaults leave them alone
     const Bytes rec = record("QRV0D90", 67, 46, 0x5A);
     write_host_file(box.data_file(), join({cfg, rec, terminator()}));
 
@@ -188,15 +183,15 @@ TEST_F(StoreTest, OldVersionIsWrittenBackAs691AndOtherBytesKept) {
     EXPECT_EQ(g_config.header.second, 691);
     store_save();
     Bytes expected = join({cfg, rec, terminator()});
-    put16(expected, 2, 691);
-    put16(expected, 11, 12);
-    put16(expected, 13, 2026);
+    put_u16(expected, 2, 691);
+    put_u16(expected, 11, 12);
+    put_u16(expected, 13, 2026);
     EXPECT_EQ(diff(box.data(), expected), "");
 }
 
 TEST_F(StoreTest, NewerVersionIsKept) {
     Bytes cfg = fresh_config();
-    put16(cfg, 2, 700);
+    put_u16(cfg, 2, 700);
     write_host_file(box.data_file(), join({cfg, terminator()}));
     store_open();
     EXPECT_EQ(g_config.header.second, 700);
@@ -220,8 +215,8 @@ TEST_F(StoreTest, RecordOfAnotherLengthIsReplaced) {
     const Bytes appended = record("QRV0D90", 67, 46, 0x33, 3, 2001);
     EXPECT_EQ(diff(box.data(), join({fresh_config(), other, appended, terminator()})), "");
     // In memory the buffer carries today's date.
-    EXPECT_EQ(get_u16(buffer.data() + 11), 12);
-    EXPECT_EQ(get_u16(buffer.data() + 13), 2026);
+    EXPECT_EQ(get_u16(buffer, 11), 12);
+    EXPECT_EQ(get_u16(buffer, 13), 2026);
 }
 
 TEST_F(StoreTest, RecordOfTheSameLengthIsLoadedWithItsSecondWord) {
@@ -238,10 +233,10 @@ TEST_F(StoreTest, RecordOfTheSameLengthIsLoadedWithItsSecondWord) {
     store_open();
     EXPECT_EQ(result, 0);
     Bytes expected = rec;
-    put16(expected, 11, 12);
-    put16(expected, 13, 2026);
+    put_u16(expected, 11, 12);
+    put_u16(expected, 13, 2026);
     EXPECT_EQ(buffer, expected);
-    EXPECT_EQ(get_u16(buffer.data() + 2), 99);
+    EXPECT_EQ(get_u16(buffer, 2), 99);
     EXPECT_EQ(box.data(), file); // loading changes nothing on disk
 }
 
@@ -334,7 +329,7 @@ TEST_F(StoreTest, ErrorCodesFromInjectedFailures) {
     const Bytes sound = join({fresh_config(), record("QRV0D90", 67, 46, 1), terminator()});
     const Bytes bad_tag = join({fresh_config(), record("XRV0D90", 67, 46, 1), terminator()});
     Bytes past_end_rec = record("QRV0D90", 67, 46, 1);
-    put16(past_end_rec, 0, 2000);
+    put_u16(past_end_rec, 0, 2000);
     const Bytes past_end = join({fresh_config(), past_end_rec, terminator()});
     Bytes buffer(67, 0);
     auto load = [&] { store_load_or_create("QRV0D90", buffer, 67, 46, 3); };

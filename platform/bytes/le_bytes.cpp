@@ -67,7 +67,7 @@ std::uint16_t ByteReader::u16() {
         fail();
         return 0;
     }
-    const std::uint16_t v = get_u16(bytes_.data() + at_);
+    const std::uint16_t v = get_u16(bytes_, at_);
     at_ += 2;
     return v;
 }
@@ -77,7 +77,7 @@ std::uint32_t ByteReader::u32() {
         fail();
         return 0;
     }
-    const std::uint32_t v = get_u32(bytes_.data() + at_);
+    const std::uint32_t v = get_u32(bytes_, at_);
     at_ += 4;
     return v;
 }

@@ -7,9 +7,9 @@
 // width: reading stops at the first NUL and never leaves the field; writing keeps at most
 // width - 1 characters and pads with NULs, so a written field is always terminated.
 //
-// The free functions read and write one field at a fixed offset. The span forms check the
-// bounds (outside the span: 0 is read, nothing is written); the pointer forms are for records
-// whose length the caller has already checked.
+// The free functions read and write one field at a fixed offset of a span and check the bounds:
+// a field that does not lie wholly inside the span reads as 0 and is not written. A caller that
+// must tell a short record from a zero field asks `fits` first.
 #pragma once
 
 #include <cstddef>
@@ -21,42 +21,34 @@
 
 namespace qrv {
 
-inline std::uint16_t get_u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t get_u32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline void put_u16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v & 0xFF);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void put_u32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
-    }
-}
-
 inline bool fits(std::size_t size, std::size_t at, std::size_t width) {
     return at <= size && width <= size - at;
 }
 
 inline std::uint16_t get_u16(std::span<const std::uint8_t> b, std::size_t at) {
-    return fits(b.size(), at, 2) ? get_u16(b.data() + at) : 0;
+    if (!fits(b.size(), at, 2)) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 inline std::int16_t get_i16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::int16_t>(get_u16(b, at));
 }
 inline std::uint32_t get_u32(std::span<const std::uint8_t> b, std::size_t at) {
-    return fits(b.size(), at, 4) ? get_u32(b.data() + at) : 0;
+    if (!fits(b.size(), at, 4)) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 inline std::int32_t get_i32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::int32_t>(get_u32(b, at));
 }
 inline void put_u16(std::span<std::uint8_t> b, std::size_t at, std::uint16_t v) {
     if (fits(b.size(), at, 2)) {
-        put_u16(b.data() + at, v);
+        b[at] = static_cast<std::uint8_t>(v & 0xFF);
+        b[at + 1] = static_cast<std::uint8_t>(v >> 8);
     }
 }
 inline void put_i16(std::span<std::uint8_t> b, std::size_t at, std::int16_t v) {
@@ -64,7 +56,9 @@ inline void put_i16(std::span<std::uint8_t> b, std::size_t at, std::int16_t v) {
 }
 inline void put_u32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
     if (fits(b.size(), at, 4)) {
-        put_u32(b.data() + at, v);
+        for (std::size_t i = 0; i < 4; ++i) {
+            b[at + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+        }
     }
 }
 inline void put_i32(std::span<std::uint8_t> b, std::size_t at, std::int32_t v) {
@@ -78,6 +72,12 @@ inline void append_u32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) {
         b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
     }
+}
+inline void append_i16(std::vector<std::uint8_t>& b, std::int16_t v) {
+    append_u16(b, static_cast<std::uint16_t>(v));
+}
+inline void append_i32(std::vector<std::uint8_t>& b, std::int32_t v) {
+    append_u32(b, static_cast<std::uint32_t>(v));
 }
 
 // A text field of `width` bytes at `at`: the characters before the first NUL, never past the
@@ -128,9 +128,9 @@ public:
     std::size_t size() const { return out_.size(); }
     void u8(std::uint8_t v) { out_.push_back(v); }
     void u16(std::uint16_t v) { append_u16(out_, v); }
-    void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
+    void i16(std::int16_t v) { append_i16(out_, v); }
     void u32(std::uint32_t v) { append_u32(out_, v); }
-    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+    void i32(std::int32_t v) { append_i32(out_, v); }
     void bytes(std::span<const std::uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
     void zeros(std::size_t count) { out_.insert(out_.end(), count, 0); }
     // A text field of `width` bytes (see put_text).

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string>
+
+#include "platform/bytes/le_bytes.h"
 
 namespace qrv::video {
 
@@ -22,21 +25,17 @@ constexpr std::uint8_t kVersion = 1;
 constexpr char kName[] = "qrv-screen";
 constexpr std::size_t kSize = kOffset + sizeof(VideoMemory);
 
-void write_header(unsigned char* h) {
-    std::memcpy(h, "QRVS", 4);
+using Header = std::span<std::uint8_t, kOffset>;
+
+void write_header(Header h) {
+    std::memcpy(h.data(), "QRVS", 4);
     h[4] = kVersion;
-    const auto n = static_cast<std::uint32_t>(sizeof(VideoMemory));
-    for (int i = 0; i < 4; ++i) {
-        h[8 + i] = static_cast<unsigned char>(n >> (8 * i));
-    }
+    put_u32(h, 8, static_cast<std::uint32_t>(sizeof(VideoMemory)));
 }
 
-bool header_ok(const unsigned char* h) {
-    std::uint32_t n = 0;
-    for (int i = 0; i < 4; ++i) {
-        n |= static_cast<std::uint32_t>(h[8 + i]) << (8 * i);
-    }
-    return std::memcmp(h, "QRVS", 4) == 0 && h[4] == kVersion && n == sizeof(VideoMemory);
+bool header_ok(Header h) {
+    return std::memcmp(h.data(), "QRVS", 4) == 0 && h[4] == kVersion &&
+           get_u32(h, 8) == sizeof(VideoMemory);
 }
 
 // The descriptor named by the variable, when it is one of our screen files.
@@ -72,7 +71,8 @@ VideoMemory* map(int fd, bool fresh, std::uint8_t fresh_mode) {
         return nullptr;
     }
     auto* bytes = static_cast<unsigned char*>(p);
-    if (!fresh && !header_ok(bytes)) {
+    const Header header(bytes, kOffset);
+    if (!fresh && !header_ok(header)) {
         fresh = true;
     }
     if (fresh) {
@@ -82,7 +82,7 @@ VideoMemory* map(int fd, bool fresh, std::uint8_t fresh_mode) {
         if (fresh_mode == kModeText80Mono) {
             m->text.cursor_shape = kCursorMono;
         }
-        write_header(bytes);
+        write_header(header);
         return m;
     }
     return std::launder(reinterpret_cast<VideoMemory*>(bytes + kOffset));

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/bytes/le_bytes.h"
 #include "platform/video/png_writer.h"
 #include "rtv/retirement_case.h"
 #include "source/illustration/adt_format.h"
@@ -137,7 +138,7 @@ TEST_F(RtvRun, WithoutACaseNothingIsShownAndTheZeroRecordIsSaved) {
     ASSERT_NE(tag, std::string::npos);
     const std::string record = data.substr(tag - 4, kCaseTotalLength);
     ASSERT_EQ(record.size(), kCaseTotalLength);
-    EXPECT_EQ(static_cast<unsigned char>(record[0]) | (static_cast<unsigned char>(record[1]) << 8),
+    EXPECT_EQ(get_u16(std::vector<std::uint8_t>(record.begin(), record.end()), 0),
               kCaseTotalLength);
     EXPECT_EQ(record.find_first_not_of('\0', 15), std::string::npos) << "the case stays zero";
     EXPECT_EQ(stub_output(), "started 0 \n") << "SUPRTV.EXE started with no argument";

@@ -10,6 +10,7 @@
 #include "lib/path/path_search.h"
 #include "lib/printer/printer_gate.h"
 #include "lib/window/message_box.h"
+#include "platform/bytes/le_bytes.h"
 #include "platform/dos/dos_path.h"
 
 namespace qrv::ace {
@@ -106,10 +107,6 @@ private:
     int column_ = 0;
 };
 
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
 void print_band(const std::vector<std::uint8_t>& line, int width) {
     const int w = g_prn_desc.line_dots;
     if (width < w) {
@@ -150,7 +147,7 @@ GphError gph_decode(std::span<const std::uint8_t> file,
     if (at + 9 > file.size()) {
         return GphError::Truncated;
     }
-    const int width = u16(file, at + 4);
+    const int width = get_u16(file, at + 4);
     const std::uint8_t image_flags = file[at + 8];
     at += 9;
     // A local colour table is skipped like the global one.

@@ -20,7 +20,7 @@ void app_state_load(int drive, StoreFile&) {
 
 void app_state_save(StoreFile& file) {
     PlanCaseBytes bytes = encode_plan_case(g_case);
-    put_u16(bytes.data(), kPlanCaseSize);
+    put_u16(bytes, 0, kPlanCaseSize);
     store_rewrite(file, kPlanCaseTag, bytes);
 }
 

@@ -39,17 +39,17 @@ Bytes policy_body(std::int16_t version, const std::vector<PolicyRow18>& rows,
     encode_policy_head(head, h);
     Bytes out(h.begin(), h.end());
     for (const PolicyRow18& r : rows) {
-        fixtures::append_i16(out, r.Year);
-        fixtures::append_i32(out, r.Premium);
-        fixtures::append_i32(out, r.SurrenderValue);
-        fixtures::append_i32(out, r.AccumulationValue);
-        fixtures::append_i32(out, r.DeathBenefit);
+        append_i16(out, r.Year);
+        append_i32(out, r.Premium);
+        append_i32(out, r.SurrenderValue);
+        append_i32(out, r.AccumulationValue);
+        append_i32(out, r.DeathBenefit);
     }
     for (const auto& [type, values] : arrays) {
-        fixtures::append_i16(out, type);
-        fixtures::append_i16(out, static_cast<std::int16_t>(values.size()));
+        append_i16(out, type);
+        append_i16(out, static_cast<std::int16_t>(values.size()));
         for (const std::int32_t v : values) {
-            fixtures::append_i32(out, v);
+            append_i32(out, v);
         }
     }
     return out;

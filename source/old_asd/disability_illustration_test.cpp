@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/bytes/le_bytes.h"
 #include "source/fixtures/illustration_writers.h"
 #include "source/fixtures/sample_case.h"
 #include "source/fixtures/temp_dir.h"
@@ -23,7 +24,7 @@ DisabilityIllustration marked() {
 
 Bytes loans_body(std::int32_t first) {
     Bytes b;
-    fixtures::append_i32(b, first);
+    append_i32(b, first);
     b.resize(400, 0);
     return b;
 }

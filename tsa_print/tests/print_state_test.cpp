@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/bytes/le_bytes.h"
 #include "tests/support/scratch_dir.h"
 #include "tsa_print/print_state.h"
 
@@ -15,32 +16,22 @@ std::array<std::uint8_t, 67> sample_values_file() {
     for (std::size_t i = 0; i < b.size(); ++i) {
         b[i] = static_cast<std::uint8_t>(0xA0 + i); // the reserved bytes must be left alone
     }
-    auto put16 = [&](std::size_t at, int v) {
-        b[at] = static_cast<std::uint8_t>(v);
-        b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    };
-    auto put32 = [&](std::size_t at, std::int32_t v) {
-        for (int k = 0; k < 4; ++k) {
-            b[at + static_cast<std::size_t>(k)] =
-                static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k));
-        }
-    };
-    put16(15, 65);
-    put16(17, 70);
-    put16(19, 38);
-    put32(21, 2000);
-    put16(25, 8);
-    put32(27, 74210);
-    put16(31, 47);
-    put16(33, 19);
-    put32(35, 74758);
-    put16(39, -1);
-    put16(41, -1);
-    put16(43, 0);
-    put32(45, -1);
-    put32(49, 431227);
-    put32(53, 401034);
-    put32(57, 30193);
+    put_i16(b, 15, 65);
+    put_i16(b, 17, 70);
+    put_i16(b, 19, 38);
+    put_i32(b, 21, 2000);
+    put_i16(b, 25, 8);
+    put_i32(b, 27, 74210);
+    put_i16(b, 31, 47);
+    put_i16(b, 33, 19);
+    put_i32(b, 35, 74758);
+    put_i16(b, 39, -1);
+    put_i16(b, 41, -1);
+    put_i16(b, 43, 0);
+    put_i32(b, 45, -1);
+    put_i32(b, 49, 431227);
+    put_i32(b, 53, 401034);
+    put_i32(b, 57, 30193);
     return b;
 }
 

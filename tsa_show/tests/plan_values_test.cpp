@@ -1,6 +1,7 @@
 // The values file TSAX.QRV and the two calculations on its values.
 #include <gtest/gtest.h>
 
+#include "platform/bytes/le_bytes.h"
 #include "platform/dos/dos_dir.h"
 #include "platform/dos/dos_drives.h"
 #include "tests/support/scratch_dir.h"
@@ -16,28 +17,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::int32_t le32(const PlanBytes& b, std::size_t at) {
-    return static_cast<std::int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-                                     (static_cast<std::uint32_t>(b[at + 3]) << 24));
-}
-std::int16_t le16(const PlanBytes& b, std::size_t at) {
-    return static_cast<std::int16_t>(b[at] | (b[at + 1] << 8));
-}
-
 TEST(PlanValuesRecord, NewFileHasTheDefaultsAtTheirOffsets) {
     const PlanBytes b = encode_plan_values(default_plan_values());
-    EXPECT_EQ(le16(b, 15), 65);
-    EXPECT_EQ(le16(b, 17), 70);
-    EXPECT_EQ(le16(b, 19), 38);
-    EXPECT_EQ(le32(b, 21), 2000);
-    EXPECT_EQ(le16(b, 25), 8);
-    EXPECT_EQ(le32(b, 27), 74210);
-    EXPECT_EQ(le16(b, 31), 47);
-    EXPECT_EQ(le16(b, 33), 19);
-    EXPECT_EQ(le32(b, 35), 74758);
-    EXPECT_EQ(le16(b, 39), -1);
-    EXPECT_EQ(le16(b, 41), -1);
-    EXPECT_EQ(le16(b, 43), 0);
+    EXPECT_EQ(get_i16(b, 15), 65);
+    EXPECT_EQ(get_i16(b, 17), 70);
+    EXPECT_EQ(get_i16(b, 19), 38);
+    EXPECT_EQ(get_i32(b, 21), 2000);
+    EXPECT_EQ(get_i16(b, 25), 8);
+    EXPECT_EQ(get_i32(b, 27), 74210);
+    EXPECT_EQ(get_i16(b, 31), 47);
+    EXPECT_EQ(get_i16(b, 33), 19);
+    EXPECT_EQ(get_i32(b, 35), 74758);
+    EXPECT_EQ(get_i16(b, 39), -1);
+    EXPECT_EQ(get_i16(b, 41), -1);
+    EXPECT_EQ(get_i16(b, 43), 0);
     for (std::size_t i = 45; i < 49; ++i) {
         EXPECT_EQ(b[i], 0xFF) << i;
     }
@@ -54,8 +47,8 @@ TEST(PlanValuesRecord, EveryByteSurvivesDecodeAndEncode) {
     PlanValues v;
     decode_plan_values(in, v);
     EXPECT_EQ(encode_plan_values(v), in);
-    EXPECT_EQ(v.CowRateTenths, le16(in, 39));
-    EXPECT_EQ(v.CowCost, le32(in, 57));
+    EXPECT_EQ(v.CowRateTenths, get_i16(in, 39));
+    EXPECT_EQ(v.CowCost, get_i32(in, 57));
 }
 
 TEST(PlanValuesRecord, AShortRecordLeavesTheRestAsItWas) {

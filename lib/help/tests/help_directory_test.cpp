@@ -108,7 +108,7 @@ TEST(HelpFind, OneSlotKeepsEveryTopicInTheChainOfSlotZero) {
         std::uint8_t raw[64];
         ASSERT_TRUE(file.read_exact(16 + 64 * static_cast<std::uint64_t>(slot), raw));
         chain.emplace_back(reinterpret_cast<const char*>(raw));
-        slot = static_cast<std::int16_t>(raw[41] | (raw[42] << 8));
+        slot = get_i16(raw, 41);
     }
     EXPECT_EQ(chain.size(), 6u);
     EXPECT_EQ(chain.front(), "Setup");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/help/help_source.h"
+#include "platform/bytes/le_bytes.h"
 #include "tools/helpc/help_compiler.h"
 
 namespace qrv::help::testing {
@@ -29,8 +30,14 @@ public:
         data.push_back(v);
         return *this;
     }
-    Bytes& u16(std::uint16_t v) { return u8(v & 0xFF).u8(static_cast<std::uint8_t>(v >> 8)); }
-    Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(static_cast<std::uint16_t>(v >> 16)); }
+    Bytes& u16(std::uint16_t v) {
+        append_u16(data, v);
+        return *this;
+    }
+    Bytes& u32(std::uint32_t v) {
+        append_u32(data, v);
+        return *this;
+    }
     Bytes& text(std::string_view s) {
         for (const char c : s) {
             data.push_back(static_cast<std::uint8_t>(c));
@@ -42,13 +49,12 @@ public:
         return *this;
     }
     Bytes& put16(std::size_t at, std::uint16_t v) {
-        data.at(at) = v & 0xFF;
-        data.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+        put_u16(data, at, v);
         return *this;
     }
     Bytes& put32(std::size_t at, std::uint32_t v) {
-        put16(at, v & 0xFFFF);
-        return put16(at + 2, static_cast<std::uint16_t>(v >> 16));
+        put_u32(data, at, v);
+        return *this;
     }
     std::size_t size() const { return data.size(); }
     MemorySource source() const { return MemorySource(data); }

@@ -28,7 +28,7 @@ TEST(DriverFiles, OnlyDriversWithAWholeDescriptionAreListed) {
     auto open_text = good;
     std::fill(open_text.begin() + 158, open_text.begin() + 158 + 245, 'x');
     auto no_description = good;
-    put_u16(no_description.data() + 3 + 35, 0);
+    put_u16(no_description, 3 + 35, 0);
     write("good.qrd", good);
     write("notdrv.qrd", not_driver);
     write("short1.qrd", short_block);

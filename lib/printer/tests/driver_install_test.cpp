@@ -17,7 +17,7 @@ std::vector<std::pair<std::string, int>> records(const Bytes& b, std::size_t* en
     std::vector<std::pair<std::string, int>> out;
     std::size_t at = 0;
     while (at + 11 <= b.size()) {
-        const int total = get_u16(b.data() + at);
+        const int total = get_u16(b, at);
         out.emplace_back(std::string(reinterpret_cast<const char*>(b.data() + at + 4), 7), total);
         if (total == 0) {
             break;
@@ -62,13 +62,13 @@ TEST_F(InstallTest, TheImageBecomesTheDriverRecordBeforeANewTerminator) {
     EXPECT_EQ(after, 1) << "the quality menu runs";
     const Bytes b = box.data();
     ASSERT_EQ(b.size(), 869 + 15 + image.size() + 11);
-    const std::uint8_t* rec = b.data() + 869;
-    EXPECT_EQ(get_u16(rec), image.size() + 15);
-    EXPECT_EQ(get_u16(rec + 2), image.size());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec + 4), 7), "QRVdrvr");
-    EXPECT_EQ(get_u16(rec + 11), 0) << "month";
-    EXPECT_EQ(get_u16(rec + 13), 0) << "year";
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), rec + 15));
+    const auto rec = std::span(b).subspan(869);
+    EXPECT_EQ(get_u16(rec, 0), image.size() + 15);
+    EXPECT_EQ(get_u16(rec, 2), image.size());
+    EXPECT_EQ(get_text(rec, 4, 7), "QRVdrvr");
+    EXPECT_EQ(get_u16(rec, 11), 0) << "month";
+    EXPECT_EQ(get_u16(rec, 13), 0) << "year";
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), rec.begin() + 15));
     const std::uint8_t end[11] = {0, 0, 0, 0, 'Q', 'R', 'V', 'E', 'N', 'D', 'F'};
     EXPECT_TRUE(std::equal(std::begin(end), std::end(end), b.end() - 11));
     EXPECT_EQ(prn_load_driver(), PRN_LOAD_OK);

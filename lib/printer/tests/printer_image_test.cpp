@@ -44,8 +44,7 @@ TEST(PrinterDescriptor, FieldsSitAtTheirOffsets) {
     for (const Case& c : cases) {
         PrinterDescriptor d{};
         c.set(d);
-        std::uint8_t bytes[kDescriptorSize] = {};
-        encode_descriptor(d, bytes);
+        const auto bytes = encode_descriptor(d);
         for (std::size_t i = 0; i < c.bytes.size(); ++i) {
             EXPECT_EQ(bytes[c.offset + i], c.bytes[i]) << c.field << " byte " << i;
         }
@@ -64,8 +63,7 @@ TEST(PrinterDescriptor, EveryByteSurvivesARoundTrip) {
     std::uint8_t bytes[kDescriptorSize];
     std::iota(std::begin(bytes), std::end(bytes), std::uint8_t{1});
     bytes[8] = 0; // the name's terminator
-    std::uint8_t again[kDescriptorSize];
-    encode_descriptor(decode_descriptor(bytes), again);
+    const auto again = encode_descriptor(decode_descriptor(bytes));
     EXPECT_TRUE(std::equal(std::begin(bytes), std::end(bytes), std::begin(again)));
 }
 
@@ -89,8 +87,7 @@ TEST(PrinterDescriptor, BuiltInDescriptor) {
     EXPECT_EQ(d.description_offset, 0);
     EXPECT_EQ(d.version, 5);
     EXPECT_EQ(d.byte38, 1);
-    std::uint8_t bytes[kDescriptorSize];
-    encode_descriptor(d, bytes);
+    const auto bytes = encode_descriptor(d);
     std::size_t non_zero = 0;
     for (std::size_t i = 9; i < kDescriptorSize; ++i) {
         non_zero += bytes[i] != 0 ? 1 : 0;
@@ -102,8 +99,8 @@ TEST(PrinterDriverImage, HeadDescriptorAndDescriptionAtTheirOffsets) {
     const auto bytes = build_driver_image(sample_driver("escp9", "x=1"));
     ASSERT_GE(bytes.size(), kImageHeadSize + kDescriptionSize);
     EXPECT_EQ(bytes[0], 0xE9);
-    EXPECT_EQ(get_u16(bytes.data() + 1) + 3u, kImageHeadSize + kDescriptionSize);
-    EXPECT_EQ(get_u16(bytes.data() + 3 + 35), kImageHeadSize) << "description offset";
+    EXPECT_EQ(get_u16(bytes, 1) + 3u, kImageHeadSize + kDescriptionSize);
+    EXPECT_EQ(get_u16(bytes, 3 + 35), kImageHeadSize) << "description offset";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 158)), "Sample Printer");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 158 + 15)),
               "First line of information");
@@ -135,26 +132,25 @@ TEST(PrinterDriverImage, RejectsWhatIsNotOneOfOurDrivers) {
         {"first byte", [](auto& b, std::size_t) { b[0] = 0xEB; }},
         {"too short for the descriptor", [](auto& b, std::size_t) { b.resize(157); }},
         {"ten modes", [](auto& b, std::size_t) { b[3 + 64] = 10; }},
-        {"no description", [](auto& b, std::size_t) { put_u16(b.data() + 3 + 35, 0); }},
+        {"no description", [](auto& b, std::size_t) { put_u16(b, 3 + 35, 0); }},
         {"description inside the descriptor",
-         [](auto& b, std::size_t) { put_u16(b.data() + 3 + 35, 100); }},
+         [](auto& b, std::size_t) { put_u16(b, 3 + 35, 100); }},
         {"description past the end",
          [](auto& b, std::size_t) {
-             put_u16(b.data() + 3 + 35, static_cast<std::uint16_t>(b.size() - 100));
+             put_u16(b, 3 + 35, static_cast<std::uint16_t>(b.size() - 100));
          }},
         {"unterminated texts",
          [](auto& b, std::size_t sig) {
              std::fill(b.begin() + 158, b.begin() + static_cast<std::ptrdiff_t>(sig), 'x');
          }},
-        {"jump elsewhere", [](auto& b, std::size_t) { put_u16(b.data() + 1, 0); }},
+        {"jump elsewhere", [](auto& b, std::size_t) { put_u16(b, 1, 0); }},
         {"no signature", [](auto& b, std::size_t sig) { b[sig] = 'X'; }},
         {"cut in the signature", [](auto& b, std::size_t sig) { b.resize(sig + 4); }},
         {"signature format", [](auto& b, std::size_t sig) { b[sig + 8] = 2; }},
         {"empty engine name", [](auto& b, std::size_t sig) { b[sig + 9] = 0; }},
         {"engine name too long", [](auto& b, std::size_t sig) { b[sig + 9] = 16; }},
         {"engine name past the end", [](auto& b, std::size_t sig) { b[sig + 9] = 15; }},
-        {"settings past the end",
-         [](auto& b, std::size_t sig) { put_u16(b.data() + sig + 10 + 6, 5); }},
+        {"settings past the end", [](auto& b, std::size_t sig) { put_u16(b, sig + 10 + 6, 5); }},
     };
     ASSERT_TRUE(parse_driver_image(good).has_value());
     for (const Case& c : cases) {

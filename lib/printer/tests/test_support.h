@@ -85,7 +85,7 @@ public:
     std::int64_t find(std::string_view tag) override {
         std::size_t at = 0;
         while (at + 11 <= bytes_.size()) {
-            const std::uint16_t total = get_u16(bytes_.data() + at);
+            const std::uint16_t total = get_u16(bytes_, at);
             if (total == 0) {
                 return -1;
             }

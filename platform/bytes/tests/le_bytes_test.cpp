@@ -97,17 +97,57 @@ TEST(TextField, WrittenFieldIsAlwaysTerminatedAndPadded) {
     EXPECT_EQ(b[7], 'Y');
 }
 
+TEST(FixedOffsets, FieldsInsideTheSpanAreLittleEndian) {
+    Bytes b(10, 0);
+    put_u16(b, 1, 0x1234);
+    put_i16(b, 3, -2);
+    put_u32(b, 5, 0xA1B2C3D4);
+    EXPECT_EQ(b, (Bytes{0, 0x34, 0x12, 0xFE, 0xFF, 0xD4, 0xC3, 0xB2, 0xA1, 0}));
+    EXPECT_EQ(get_u16(b, 1), 0x1234);
+    EXPECT_EQ(get_i16(b, 3), -2);
+    EXPECT_EQ(get_u32(b, 5), 0xA1B2C3D4u);
+    EXPECT_EQ(get_i32(b, 5), static_cast<std::int32_t>(0xA1B2C3D4u));
+    put_i32(b, 6, -100000); // the last field may end at the end of the span
+    EXPECT_EQ(get_i32(b, 6), -100000);
+    EXPECT_EQ(b[5], 0xD4);
+
+    // The appending forms produce the same bytes.
+    Bytes appended;
+    append_u16(appended, 0x1234);
+    append_i16(appended, -2);
+    append_i32(appended, -100000);
+    EXPECT_EQ(appended, (Bytes{0x34, 0x12, 0xFE, 0xFF, 0x60, 0x79, 0xFE, 0xFF}));
+}
+
 TEST(FixedOffsets, AccessOutsideTheSpanReadsZeroAndWritesNothing) {
-    Bytes b = {0x01, 0x02, 0x03};
-    EXPECT_EQ(get_u16(b, 1), 0x0302);
-    EXPECT_EQ(get_u16(b, 2), 0);
-    EXPECT_EQ(get_u32(b, 0), 0u);
-    EXPECT_EQ(get_u16(b, static_cast<std::size_t>(-1)), 0); // no wrap-around of the offset
-    put_u32(b, 0, 0xFFFFFFFF);
-    put_u16(b, 2, 0xFFFF);
-    EXPECT_EQ(b, (Bytes{0x01, 0x02, 0x03}));
-    put_i16(b, 1, -1);
-    EXPECT_EQ(b, (Bytes{0x01, 0xFF, 0xFF}));
+    constexpr std::size_t kFar = static_cast<std::size_t>(-1);
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::function<bool(std::span<const std::uint8_t>, std::size_t)> read_is_zero;
+        std::function<void(std::span<std::uint8_t>, std::size_t)> write;
+    };
+    const Case cases[] = {
+        {"u16 over the last byte", 2, [](auto b, auto at) { return get_u16(b, at) == 0; },
+         [](auto b, auto at) { put_u16(b, at, 0x1111); }},
+        {"i16 at the end", 3, [](auto b, auto at) { return get_i16(b, at) == 0; },
+         [](auto b, auto at) { put_i16(b, at, -1); }},
+        {"u32 longer than the span", 0, [](auto b, auto at) { return get_u32(b, at) == 0; },
+         [](auto b, auto at) { put_u32(b, at, 0x11111111); }},
+        {"i32 over the end", 1, [](auto b, auto at) { return get_i32(b, at) == 0; },
+         [](auto b, auto at) { put_i32(b, at, -1); }},
+        {"u16 far away", kFar, [](auto b, auto at) { return get_u16(b, at) == 0; },
+         [](auto b, auto at) { put_u16(b, at, 0x1111); }}, // no wrap-around of the offset
+        {"u32 just short of wrapping", kFar - 2,
+         [](auto b, auto at) { return get_u32(b, at) == 0; },
+         [](auto b, auto at) { put_u32(b, at, 0x11111111); }},
+    };
+    for (const Case& c : cases) {
+        Bytes b = {0xEE, 0xEE, 0xEE};
+        EXPECT_TRUE(c.read_is_zero(b, c.at)) << c.what;
+        c.write(b, c.at);
+        EXPECT_EQ(b, (Bytes{0xEE, 0xEE, 0xEE})) << c.what;
+    }
 }
 
 } // namespace

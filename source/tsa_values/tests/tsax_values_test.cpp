@@ -2,6 +2,7 @@
 // leaves part of a file.
 #include "source/tsa_values/tsax_values.h"
 
+#include "platform/bytes/le_bytes.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/tests/small_disk.h"
@@ -41,10 +42,10 @@ TEST(PlanValuesCodec, FieldsSitAtTheirOffsetsAndRoundTrip) {
     const PlanBytes b = encode_plan_values(sample());
     EXPECT_EQ(b[0], 0xA0);
     EXPECT_EQ(b[15], 65);
-    EXPECT_EQ(b[21] | b[22] << 8, 2000);
+    EXPECT_EQ(get_i32(b, 21), 2000);
     EXPECT_EQ(b[39], 0xFF); // CowRateTenths -1
     EXPECT_EQ(b[40], 0xFF);
-    EXPECT_EQ(b[57] | b[58] << 8 | b[59] << 16, 30193);
+    EXPECT_EQ(get_i32(b, 57), 30193);
     EXPECT_EQ(b[61], 1);
     EXPECT_EQ(b[66], 6);
     PlanValues back;

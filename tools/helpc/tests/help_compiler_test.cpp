@@ -1,5 +1,7 @@
 #include "tools/helpc/help_compiler.h"
 
+#include "platform/bytes/le_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,39 +98,31 @@ HelpDocument doc_of(const char* source) {
     return doc ? *doc : HelpDocument{};
 }
 
-std::uint16_t u16(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8));
-}
-
-std::uint32_t u32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return u16(b, at) | (static_cast<std::uint32_t>(u16(b, at + 2)) << 16);
-}
-
 TEST(HelpWriter, HashedLayoutBytes) {
     const auto doc = doc_of("@topic Setup\nabc\n@topic Resources\nde [[Setup]]\n");
     const auto out = write_hashed(doc, 7);
-    EXPECT_EQ(u16(out, 0), 0xFFFF);
-    EXPECT_EQ(u16(out, 2), 0xFFFF);
-    EXPECT_EQ(u16(out, 8), 7);
+    EXPECT_EQ(get_u16(out, 0), 0xFFFF);
+    EXPECT_EQ(get_u16(out, 2), 0xFFFF);
+    EXPECT_EQ(get_u16(out, 8), 7);
     // "Setup" sums to slot 3 of 7, "Resources" to slot 1.
     const std::size_t setup = 16 + 64 * 3;
     const std::size_t resources = 16 + 64 * 1;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&out[setup])), "Setup");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&out[resources])), "Resources");
-    EXPECT_EQ(u16(out, setup + 41), 0xFFFF);
-    const std::uint32_t rec = u32(out, setup + 43);
+    EXPECT_EQ(get_u16(out, setup + 41), 0xFFFF);
+    const std::uint32_t rec = get_u32(out, setup + 43);
     EXPECT_EQ(rec, 16u + 64 * 7);
-    EXPECT_EQ(u16(out, rec), 4); // L = 3 + 1
-    EXPECT_EQ(u16(out, rec + 2), 0);
+    EXPECT_EQ(get_u16(out, rec), 4); // L = 3 + 1
+    EXPECT_EQ(get_u16(out, rec + 2), 0);
     EXPECT_EQ(std::string(out.begin() + rec + 4, out.begin() + rec + 7), "abc");
-    const std::uint32_t rec2 = u32(out, resources + 43);
-    EXPECT_EQ(u16(out, rec2), 11); // "de " 0x80 "Setup" 0x81
-    EXPECT_EQ(u16(out, rec2 + 2), 1);
+    const std::uint32_t rec2 = get_u32(out, resources + 43);
+    EXPECT_EQ(get_u16(out, rec2), 11); // "de " 0x80 "Setup" 0x81
+    EXPECT_EQ(get_u16(out, rec2 + 2), 1);
     EXPECT_EQ(out.size(), rec2 + 4 + 10u);
     // Every other slot is empty and ends its chain.
     for (const std::size_t s : {0, 2, 4, 5, 6}) {
         EXPECT_EQ(out[16 + 64 * s], 0) << s;
-        EXPECT_EQ(u16(out, 16 + 64 * s + 41), 0xFFFF) << s;
+        EXPECT_EQ(get_u16(out, 16 + 64 * s + 41), 0xFFFF) << s;
     }
 }
 
