@@ -74,6 +74,29 @@ TEST(PrinterDescriptor, NameIsBoundedEvenWhenTheImageLeavesItOpen) {
     EXPECT_EQ(std::string(d.name.data()), "XXXXXXXX");
 }
 
+// A descriptor cut short keeps the fields that lie wholly in the bytes present; the rest read
+// as 0 and nothing past the end is touched.
+TEST(PrinterDescriptor, FieldsPastTheEndOfAShortDescriptorReadAsZero) {
+    PrinterDescriptor full = builtin_descriptor();
+    full.graphics = 1;
+    full.raw_output = 0x11223344;
+    full.description_offset = 158;
+    full.work_size = 0x4000;
+    set_descriptor_modes(full, {{1, 2, 3, 4}});
+    const auto bytes = encode_descriptor(full);
+    const PrinterDescriptor cut = decode_descriptor(std::span(bytes).first(35));
+    EXPECT_EQ(std::string(cut.name.data()), "DEFAULT");
+    EXPECT_EQ(cut.graphics, 1);
+    EXPECT_EQ(cut.columns, full.columns);
+    EXPECT_EQ(cut.raw_output, 0x11223344u) << "ends at byte 35";
+    EXPECT_EQ(cut.version, 0) << "byte 37 is past the end";
+    EXPECT_EQ(cut.work_size, 0);
+    EXPECT_EQ(cut.mode_count, 0);
+    EXPECT_EQ(decode_descriptor(std::span(bytes).first(37)).description_offset, 158);
+    EXPECT_EQ(decode_descriptor(std::span(bytes).first(36)).description_offset, 0)
+        << "a word cut in half is not read";
+}
+
 TEST(PrinterDescriptor, BuiltInDescriptor) {
     const PrinterDescriptor d = builtin_descriptor();
     EXPECT_EQ(std::string(d.name.data()), "DEFAULT");
