@@ -75,16 +75,6 @@ std::string diff(const Bytes& got, const Bytes& want) {
     return d;
 }
 
-// Runs `fn`, which must end the program; returns true when it did.
-bool ends_program(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const TestExit&) {
-        return true;
-    }
-    return false;
-}
-
 class StoreTest : public ::testing::Test {
 protected:
     StoreSandbox box;

@@ -5,6 +5,7 @@
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/store/store.h"
+#include "lib/trap/test_exit.h"
 #include "lib/trap/test_ui.h"
 #include "lib/trap/trap.h"
 #include "platform/dos/dos_drives.h"
@@ -19,9 +20,6 @@
 #include <vector>
 
 namespace qrv {
-
-// Thrown by the abort hook instead of ending the process.
-struct TestExit {};
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -21,6 +21,7 @@ struct RgbImage {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                       static_cast<std::size_t>(x)];
     }
+    friend bool operator==(const RgbImage&, const RgbImage&) = default;
 };
 
 // Reads any PNG as RGB colours. Throws std::runtime_error when it cannot.

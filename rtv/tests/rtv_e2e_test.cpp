@@ -15,6 +15,7 @@
 #include "rtv/retirement_case.h"
 #include "source/illustration/adt_format.h"
 #include "source/illustration/host_files.h"
+#include "tests/support/image_counts.h"
 #include "tests/support/suite_run.h"
 
 namespace qrv::rtv {
@@ -104,25 +105,8 @@ struct RtvRun : ::testing::Test {
     }
 };
 
-int count(const RgbImage& img, Rgb c, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            n += img.at(x, y) == c ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-int differing(const RgbImage& a, const RgbImage& b, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            n += a.at(x, y) == b.at(x, y) ? 0 : 1;
-        }
-    }
-    return n;
-}
+using qrv::test_support::count_colour;
+using qrv::test_support::count_differing;
 
 const Rgb kNavy{16, 32, 96}; // palette entry 1 of the library's palette
 const Rgb kYellow{255, 255, 85};
@@ -167,14 +151,15 @@ TEST_F(RtvRun, ANewTaxRateIsWrittenBackAndNothingElseChanges) {
     // protection, footnote.
     EXPECT_EQ(summary.at(20, 150), kNavy);
     for (const int y : {18, 50, 90, 200, 300, 420}) {
-        EXPECT_GT(count(summary, kYellow, 0, y, 639, y + 14), 20) << "a line of text at " << y;
+        EXPECT_GT(count_colour(summary, kYellow, 0, y, 639, y + 14), 20)
+            << "a line of text at " << y;
     }
     // The rate field: 28 typed over with 15; the retirement figures redrawn; the contributions
     // and the death benefits untouched.
-    EXPECT_GT(differing(summary, changed, 530, 46, 559, 64), 10) << "the field shows 15";
-    EXPECT_GT(differing(summary, changed, 400, 190, 620, 290), 20) << "new after-tax figures";
-    EXPECT_EQ(differing(summary, changed, 0, 80, 639, 185), 0) << "contributions unchanged";
-    EXPECT_EQ(differing(summary, changed, 0, 300, 639, 479), 0) << "protection unchanged";
+    EXPECT_GT(count_differing(summary, changed, 530, 46, 559, 64), 10) << "the field shows 15";
+    EXPECT_GT(count_differing(summary, changed, 400, 190, 620, 290), 20) << "new after-tax figures";
+    EXPECT_EQ(count_differing(summary, changed, 0, 80, 639, 185), 0) << "contributions unchanged";
+    EXPECT_EQ(count_differing(summary, changed, 0, 300, 639, 479), 0) << "protection unchanged";
 }
 
 TEST_F(RtvRun, EveryFigureOnTheSlideFollowsTheRate) {
@@ -187,8 +172,8 @@ TEST_F(RtvRun, EveryFigureOnTheSlideFollowsTheRate) {
     EXPECT_EQ(run("\"0\" Tab snap:zero \"28\" Enter snap:back \"4\" \"5\" \"6\" Esc\n"), 0);
     const RgbImage zero = png("zero");
     const RgbImage back = png("back");
-    EXPECT_GT(differing(zero, back, 400, 190, 620, 290), 20);
-    EXPECT_EQ(differing(zero, back, 0, 0, 639, 45), 0) << "the title stays";
+    EXPECT_GT(count_differing(zero, back, 400, 190, 620, 290), 20);
+    EXPECT_EQ(count_differing(zero, back, 0, 0, 639, 45), 0) << "the title stays";
     const std::string data = read_file(data_file());
     const std::size_t at = data.find(std::string(kCaseTag)) - 4;
     EXPECT_EQ(data[at + kCaseTaxRateAt], 45);
@@ -211,19 +196,20 @@ TEST_F(RtvRun, AllTwelveSlidesInOrder) {
     for (int k = 1; k <= 12; ++k) {
         shots.push_back(png("s" + std::to_string(k)));
         ASSERT_EQ(shots.back().width, 640) << k;
-        EXPECT_GT(count(shots.back(), kYellow, 0, 0, 639, 140), 100)
+        EXPECT_GT(count_colour(shots.back(), kYellow, 0, 0, 639, 140), 100)
             << "slide " << k << " has its heading";
     }
     for (std::size_t a = 0; a < shots.size(); ++a) {
         for (std::size_t b = a + 1; b < shots.size(); ++b) {
-            EXPECT_GT(differing(shots[a], shots[b], 0, 0, 639, 479), 500)
+            EXPECT_GT(count_differing(shots[a], shots[b], 0, 0, 639, 479), 500)
                 << "slides " << a + 1 << " and " << b + 1;
         }
     }
     // The money slide (3) at its first key wait: heading and the study, no mark yet; the pie of
     // slide 4 in its colours beside the labels.
-    EXPECT_EQ(count(shots[2], Rgb{255, 85, 85}, 50, 180, 100, 300), 0) << "no mark yet";
-    EXPECT_GT(count(shots[3], Rgb{85, 255, 85}, 80, 80, 400, 380), 1000) << "the pie's slice";
+    EXPECT_EQ(count_colour(shots[2], Rgb{255, 85, 85}, 50, 180, 100, 300), 0) << "no mark yet";
+    EXPECT_GT(count_colour(shots[3], Rgb{85, 255, 85}, 80, 80, 400, 380), 1000)
+        << "the pie's slice";
 }
 
 TEST_F(RtvRun, TheMoneySlideStepByStepAndBackAgain) {
@@ -238,9 +224,9 @@ TEST_F(RtvRun, TheMoneySlideStepByStepAndBackAgain) {
     const RgbImage marked = png("marked");
     const RgbImage again = png("again");
     const Rgb red{255, 85, 85};
-    EXPECT_EQ(count(first, red, 50, 180, 100, 220), 0);
-    EXPECT_GT(count(marked, red, 50, 180, 100, 220), 30) << "the first mark";
-    EXPECT_EQ(differing(marked, again, 0, 0, 639, 479), 0)
+    EXPECT_EQ(count_colour(first, red, 50, 180, 100, 220), 0);
+    EXPECT_GT(count_colour(marked, red, 50, 180, 100, 220), 30) << "the first mark";
+    EXPECT_EQ(count_differing(marked, again, 0, 0, 639, 479), 0)
         << "redrawn at once up to the step it was left at";
 }
 
@@ -269,8 +255,9 @@ TEST_F(RtvRun, CgaWhenAsked) {
             // On CGA the death benefits follow the figures after the rate is entered.
             const RgbImage summary = png("summary");
             const RgbImage after = png("after");
-            EXPECT_GT(differing(summary, after, 0, 0, 639, 199), 100);
-            EXPECT_GT(count(summary, Rgb{255, 255, 255}, 0, 30, 639, 160), 200) << "white text";
+            EXPECT_GT(count_differing(summary, after, 0, 0, 639, 199), 100);
+            EXPECT_GT(count_colour(summary, Rgb{255, 255, 255}, 0, 30, 639, 160), 200)
+                << "white text";
         }
     }
 }
@@ -320,17 +307,17 @@ TEST_F(RtvRun, LcdInvertsTheCgaPicturesAndColours) {
     EXPECT_EQ(summary.at(20, 120), black);
     EXPECT_EQ(lcd_summary.at(20, 120), white);
     // The text stays readable: dark letters on the light screen.
-    EXPECT_GT(count(lcd_summary, black, 60, 30, 600, 60), 200);
+    EXPECT_GT(count_colour(lcd_summary, black, 60, 30, 600, 60), 200);
 
     // Inverting needs the picture in memory of its own: without it the slide says which picture
     // could not be loaded, with the kit's code, and the show goes on.
     EXPECT_EQ(run(keys, "QRVHALO=cga QRV_MEMORY=heap=1000"), 0);
     const RgbImage failed = png("cover");
-    EXPECT_GT(differing(failed, lcd_cover, 0, 0, 639, 199), 1000);
+    EXPECT_GT(count_differing(failed, lcd_cover, 0, 0, 639, 199), 1000);
     // Three lines of white letters in black cells, centred at x 320 from y 83 (200 x 5 / 12).
-    EXPECT_GT(count(failed, black, 250, 83, 390, 107), 500);
-    EXPECT_GT(count(failed, white, 250, 83, 390, 107), 100);
-    EXPECT_EQ(count(failed, black, 0, 83, 200, 107), 0);
+    EXPECT_GT(count_colour(failed, black, 250, 83, 390, 107), 500);
+    EXPECT_GT(count_colour(failed, white, 250, 83, 390, 107), 100);
+    EXPECT_EQ(count_colour(failed, black, 0, 83, 200, 107), 0);
 }
 
 TEST_F(RtvRun, AFatalErrorShowsItsBoxAndChainsWithoutSaving) {
@@ -344,7 +331,7 @@ TEST_F(RtvRun, AFatalErrorShowsItsBoxAndChainsWithoutSaving) {
     EXPECT_EQ(run("snap:box Enter\n"), 0);
     const RgbImage box = png("box");
     EXPECT_EQ(box.at(320, 200), (Rgb{170, 0, 0})) << "the red error box";
-    EXPECT_GT(count(box, kYellow, 200, 200, 440, 280), 100) << "its texts";
+    EXPECT_GT(count_colour(box, kYellow, 200, 200, 440, 280), 100) << "its texts";
     EXPECT_TRUE(read_file(data_file()) == before) << "nothing saved after a fatal error";
     EXPECT_EQ(stub_output(), "started 0 \n");
 }

@@ -69,30 +69,23 @@ TEST(PolicyIllustrationLayout, StoredTextsAreTerminatedWithinTheirField) {
     EXPECT_EQ(p.FileName.view().size(), 12u);
 }
 
-TEST(NumRoundLong, UsesTheFixedToleranceAndClampsTheRange) {
+// The suite's rounding (its cases are with lib/text's), with no result outside the 32-bit range.
+TEST(RoundInRange, RoundsAsTheSuiteDoesAndRefusesWhatDoesNotFit) {
     const struct {
         double x;
-        std::int32_t want;
+        std::optional<std::int32_t> want;
     } cases[] = {
+        {-7.5, -8},
         {2.4999999, 3},
         {2.4999998, 2},
-        {0.49999995, 1},
-        {0.4999998, 0},
-        {-2.5, -3},
-        {-2.4999998, -2},
-        {0.0, 0},
-        {1200.5, 1201},
-        {-1200.5, -1201},
-        {1e12, 2147483647},
-        {-1e12, -2147483647 - 1},
         {2147483647.4, 2147483647},
+        {3e9, std::nullopt},
+        {-3e9, std::nullopt},
+        {std::nan(""), std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(num_round_long(c.x), c.want) << c.x;
+        EXPECT_EQ(round_in_range(c.x), c.want) << c.x;
     }
-    EXPECT_EQ(num_round_long(std::nan("")), 0);
-    EXPECT_FALSE(round_in_range(3e9).has_value());
-    EXPECT_EQ(round_in_range(-7.5), -8);
 }
 
 TEST(QuotedTokens, ContinueAfterEachClosingQuote) {

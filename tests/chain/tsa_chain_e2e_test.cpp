@@ -5,6 +5,7 @@
 
 #include "platform/video/png_writer.h"
 #include "source/tsa_values/tsax_values.h"
+#include "tests/support/recorded_pages.h"
 #include "tests/support/suite_run.h"
 #include "tsa_show/plan_values.h"
 
@@ -20,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qrv::test_support::occurrences;
 using qrv::test_support::read_file;
 using qrv::test_support::write_file;
 
@@ -42,14 +44,10 @@ struct ChainRun : ::testing::Test {
     fs::path root = suite.root();
     fs::path drive = suite.drive();
     fs::path snaps = suite.snaps();
-    fs::path pages = root / "pages";
+    qrv::test_support::RecordedPages pages{suite};
     // The printer drivers are left out: the recording driver is the only one offered.
     bool copied = static_cast<bool>(suite.copy_suite(
         {}, [](const fs::path& name) { return name.extension() != ".QRD" && name != "VORAND"; }));
-    ChainRun() {
-        fs::create_directories(pages);
-        suite.env().set("QRV_PRINTER_RECORD_DIR", pages.string());
-    }
 
     bool ready() const {
         return copied && fs::exists(drive / "kdwtsa") && fs::exists(drive / "tsaxprnt") &&
@@ -57,18 +55,7 @@ struct ChainRun : ::testing::Test {
     }
 
     // A black-and-white recording driver whose pages become PNG files in `pages`.
-    void recording_driver() {
-        write_file(root / "rec.def",
-                   "engine = record\nname = Recording pages (tests)\ninfo1 = Pictures of the "
-                   "pages.\ninfo2 = Tests.\nshort = RECPAGE\ngraphics = 1\nhres = 120\n"
-                   "line_dots = 960\ncell_cpi10 = 100\nplanes = 1\ncpi10 = 100 120 171\n"
-                   "columns = 80 96 136\nversion = 9\nvres = 72\nraster_width = 480\n"
-                   "page_limit = 72\nmode = 120 72 8 800\nsettings = png=page-\n");
-        qrv::test_support::Launch drivergen;
-        drivergen.program = QRV_DRIVERGEN;
-        drivergen.args = {(drive / "RECPAGE.QRD").string(), (root / "rec.def").string()};
-        ASSERT_EQ(qrv::test_support::run_program(drivergen).exit_code, 0);
-    }
+    void recording_driver() { ASSERT_TRUE(pages.install_driver(QRV_DRIVERGEN, false)); }
 
     // Starts `program` in C:\ (where the programs look for each other and for TSAX.QRV).
     int run(const std::string& program, const std::string& keys) {
@@ -79,33 +66,13 @@ struct ChainRun : ::testing::Test {
 
     // The pictures of the printed pages, in page order.
     std::vector<qrv::video::RgbImage> printed_pages() const {
-        std::map<int, fs::path> by_number;
-        for (const auto& e : fs::directory_iterator(pages)) {
-            if (e.path().extension() == ".png") {
-                const std::string stem = e.path().stem().string();
-                const std::size_t digits = stem.find_last_not_of("0123456789");
-                by_number[std::atoi(stem.substr(digits + 1).c_str())] = e.path();
-            }
-        }
         std::vector<qrv::video::RgbImage> out;
-        for (const auto& [n, p] : by_number) {
+        for (const fs::path& p : pages.files()) {
             out.push_back(qrv::video::read_png_rgb(p));
         }
         return out;
     }
 };
-
-bool same(const qrv::video::RgbImage& a, const qrv::video::RgbImage& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
-
-std::size_t count(const std::string& s, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
 
 // From the show's title slide to the Cost of Waiting form: End, then back over 17 and 16.
 const char* const kToCostOfWaiting = "End PgUp PgUp ";
@@ -165,14 +132,13 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     EXPECT_NE(data.find("QRV001T"), std::string::npos) << "the calculator's record";
 
     // Sixteen pages were printed (the cover takes three raster strips).
-    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 18u);
+    EXPECT_EQ(occurrences(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 18u);
     const std::vector<qrv::video::RgbImage> chained = printed_pages();
     ASSERT_EQ(chained.size(), 16u);
 
     // The same job with the show's default values: only the Cost of Waiting page changes, so
     // the typed values are what reached it. The printed presentation only reads TSAX.QRV.
-    fs::remove_all(pages);
-    fs::create_directories(pages);
+    pages.clear();
     const std::string defaults = bytes_of(qrv::kdwtsa::default_plan_values());
     ASSERT_NE(defaults, tsax_qrv);
     write_file(drive / "TSAX.QRV", defaults);
@@ -183,7 +149,7 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     const std::vector<qrv::video::RgbImage> plain = printed_pages();
     ASSERT_EQ(plain.size(), 16u);
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        EXPECT_EQ(same(chained[i], plain[i]), i != 13) << "page " << i + 1;
+        EXPECT_EQ(chained[i] == plain[i], i != 13) << "page " << i + 1;
     }
 }
 

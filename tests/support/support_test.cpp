@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/support/process.h"
+#include "tests/support/recorded_pages.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/suite_run.h"
 
@@ -204,6 +205,39 @@ TEST(SuiteRunTest, RunsFromTheDriveWithTheHeadlessSettingsAndTheKeyScript) {
         "\nenv:QRV_SNAPDIR=" + run.snaps().string() + "\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(read_file(run.root() / "keys.txt"), "Esc\n");
+}
+
+TEST(RecordedPagesTest, PagesComeInTheOrderOfTheirNumbersAndClearLeavesNone) {
+    SuiteRun run("support");
+    const RecordedPages pages(run);
+    EXPECT_EQ(run.env().get("QRV_PRINTER_RECORD_DIR"), pages.dir().string());
+    for (const char* name : {"page-10.png", "page-2.png", "page-1.png", "notes.txt"}) {
+        write_file(pages.dir() / name, name);
+    }
+    std::vector<std::string> order;
+    for (const fs::path& p : pages.files()) {
+        order.push_back(p.filename().string());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"page-1.png", "page-2.png", "page-10.png"}));
+    pages.clear();
+    EXPECT_TRUE(pages.files().empty());
+    EXPECT_TRUE(fs::is_directory(pages.dir()));
+    // A driver compiler that is not there: the test is told, not left with no driver.
+    EXPECT_FALSE(pages.install_driver(run.root() / "no-drivergen", false));
+}
+
+TEST(Occurrences, CountsOverlappingOnes) {
+    const struct {
+        const char* text;
+        const char* what;
+        std::size_t n;
+    } cases[] = {{"", "A", 0},
+                 {"RASTER_BEGIN x RASTER_BEGIN", "RASTER_BEGIN", 2},
+                 {"aaaa", "aa", 3},
+                 {"abc", "abcd", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(occurrences(c.text, c.what), c.n) << c.text << " / " << c.what;
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/gfx/library.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/recorded_pages.h"
 #include "tests/support/suite_run.h"
 #include "tsa_print/print_state.h"
 
@@ -21,16 +22,9 @@ namespace qrv::tsaxprnt {
 namespace {
 
 namespace fs = std::filesystem;
+using qrv::test_support::occurrences;
 using qrv::test_support::read_file;
 using qrv::test_support::write_file;
-
-std::size_t count(const std::string& s, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
 
 // A values file as the slide show writes it.
 std::string values_file(int retire, int cow_start, std::int32_t cow_amount, std::int32_t now,
@@ -87,8 +81,7 @@ Page look(const fs::path& p) {
 }
 
 bool same_pixels(const Page& a, const Page& b) {
-    return a.image.width == b.image.width && a.image.height == b.image.height &&
-           a.image.pixels == b.image.pixels;
+    return a.image == b.image;
 }
 
 // Runs a program found along the PATH (through env, never a shell); its exit code, 127 when it
@@ -105,33 +98,15 @@ struct PrintRun : ::testing::Test {
     fs::path root = suite.root();
     fs::path drive = suite.drive();
     fs::path snaps = suite.snaps();
-    fs::path pages = root / "pages";
+    qrv::test_support::RecordedPages pages{suite};
     // Only the drivers a test installs are offered.
     bool copied = static_cast<bool>(suite.copy_suite(
         {}, [](const fs::path& name) { return name.extension() != ".QRD" && name != "VORAND"; }));
-    PrintRun() {
-        fs::create_directories(pages);
-        suite.env().set("QRV_PRINTER_RECORD_DIR", pages.string());
-    }
 
     bool ready() const { return copied && fs::exists(drive / "tsaxprnt"); }
 
     // A recording driver whose pages become PNG files in `pages`.
-    void recording_driver(bool colour) {
-        const std::string def =
-            std::string("engine = record\n") +
-            "name = Recording pages (tests)\ninfo1 = Pictures of the pages.\ninfo2 = Tests.\n"
-            "short = RECPAGE\ngraphics = 1\nhres = 120\nline_dots = 960\ncell_cpi10 = 100\n" +
-            (colour ? "colour = 1\nplanes = 4\n" : "planes = 1\n") +
-            "cpi10 = 100 120 171\ncolumns = 80 96 136\nversion = 9\nvres = 72\n"
-            "raster_width = 480\npage_limit = 72\nmode = 120 72 8 800\n"
-            "settings = png=page-\n";
-        write_file(root / "rec.def", def);
-        qrv::test_support::Launch drivergen;
-        drivergen.program = QRV_DRIVERGEN;
-        drivergen.args = {(drive / "RECPAGE.QRD").string(), (root / "rec.def").string()};
-        ASSERT_EQ(qrv::test_support::run_program(drivergen).exit_code, 0);
-    }
+    void recording_driver(bool colour) { ASSERT_TRUE(pages.install_driver(QRV_DRIVERGEN, colour)); }
 
     int run(const std::string& keys, const std::vector<std::string>& args = {}) {
         return suite.run("./tsaxprnt", args, keys).exit_code;
@@ -140,25 +115,13 @@ struct PrintRun : ::testing::Test {
 
     // The pictures of the pages, in page order.
     std::vector<Page> printed_pages() const {
-        std::map<int, fs::path> byNumber;
-        for (const auto& e : fs::directory_iterator(pages)) {
-            if (e.path().extension() != ".png") {
-                continue;
-            }
-            const std::string stem = e.path().stem().string();
-            const std::size_t digits = stem.find_last_not_of("0123456789");
-            byNumber[std::atoi(stem.substr(digits + 1).c_str())] = e.path();
-        }
         std::vector<Page> out;
-        for (const auto& [n, p] : byNumber) {
+        for (const fs::path& p : pages.files()) {
             out.push_back(look(p));
         }
         return out;
     }
-    void clear_pages() {
-        fs::remove_all(pages);
-        fs::create_directories(pages);
-    }
+    void clear_pages() { pages.clear(); }
 };
 
 // First run: the display type, the chooser with the one driver offered (Enter installs it),
@@ -181,10 +144,10 @@ TEST_F(PrintRun, SixteenPagesOfPicturesAndTextThroughTheRecordingDriver) {
 
     const std::string out = read_file(drive / "OUT.PRN");
     // Sixteen pages; the cover takes three raster strips.
-    EXPECT_EQ(count(out, "RASTER_BEGIN"), 18u) << out.substr(0, 2000);
-    EXPECT_EQ(count(out, "RASTER_END"), 18u);
+    EXPECT_EQ(occurrences(out, "RASTER_BEGIN"), 18u) << out.substr(0, 2000);
+    EXPECT_EQ(occurrences(out, "RASTER_END"), 18u);
     // A palette for every picture (46 on the sixteen pages), sent in the first band only.
-    EXPECT_EQ(count(out, "PALETTE 0 null"), 46u);
+    EXPECT_EQ(occurrences(out, "PALETTE 0 null"), 46u);
 
     const std::vector<Page> first = printed_pages();
     ASSERT_EQ(first.size(), 16u);
@@ -245,7 +208,7 @@ TEST_F(PrintRun, BlackAndWhitePrinterGetsDotsOnly) {
         EXPECT_GT(pages_bw[i].ink, 500) << "page " << i + 1;
     }
     const std::string out = read_file(drive / "OUT.PRN");
-    EXPECT_EQ(count(out, "PALETTE"), 0u) << "no palette for a black-and-white printer";
+    EXPECT_EQ(occurrences(out, "PALETTE"), 0u) << "no palette for a black-and-white printer";
 }
 
 TEST_F(PrintRun, HelpExtrasAndTheCoverPageLines) {
@@ -298,7 +261,7 @@ TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
     suite.env().set("QRV_LPT1", (root / "lpt1.out").c_str());
     EXPECT_EQ(run(std::string(kFirstRun) + "snap:before #16 snap:after Esc\n"), 0);
     suite.env().unset("QRV_LPT1");
-    EXPECT_EQ(count(read_file(root / "lpt1.out"), "RASTER_BEGIN"), 18u);
+    EXPECT_EQ(occurrences(read_file(root / "lpt1.out"), "RASTER_BEGIN"), 18u);
     EXPECT_EQ(printed_pages().size(), 16u);
     // The destination line on row 20 reads as it did before the job.
     const auto row20 = [](const std::string& s) {
@@ -335,7 +298,7 @@ TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
         << snap("failed");
     EXPECT_NE(snap("failed").find("Error code"), std::string::npos);
     // Page 14 is abandoned (its sheet ends empty); the job goes on with pages 15 and 16.
-    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 17u);
+    EXPECT_EQ(occurrences(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 17u);
     const std::vector<Page> printed = printed_pages();
     ASSERT_EQ(printed.size(), 16u);
     EXPECT_EQ(printed[13].ink, 0);
@@ -348,7 +311,7 @@ TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
     clear_pages();
     EXPECT_EQ(run(std::string(kPrintToFile) + "snap:nolib Enter Esc\n"), 0);
     EXPECT_NE(snap("nolib").find("Failure opening library."), std::string::npos) << snap("nolib");
-    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
+    EXPECT_EQ(occurrences(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
     EXPECT_TRUE(printed_pages().empty());
 }
 
@@ -365,7 +328,8 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
     EXPECT_NE(snap("memory").find("Error:  Not enough memory to print."), std::string::npos)
         << snap("memory");
     EXPECT_NE(snap("main").find("Press F10 to Print"), std::string::npos) << snap("main");
-    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 2u) << "the cover's strips";
+    EXPECT_EQ(occurrences(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 2u)
+        << "the cover's strips";
 
     // No fonts anywhere along the search.
     for (const auto& e : fs::directory_iterator(drive)) {
@@ -376,7 +340,7 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
     fs::remove(drive / "OUT.PRN");
     EXPECT_EQ(run(std::string(kPrintToFile) + "snap:font Enter Esc\n"), 0);
     EXPECT_NE(snap("font").find("Error:  Cannot find font"), std::string::npos) << snap("font");
-    EXPECT_EQ(count(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
+    EXPECT_EQ(occurrences(read_file(drive / "OUT.PRN"), "RASTER_BEGIN"), 0u);
 }
 
 TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
@@ -412,7 +376,8 @@ TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
         << snap("box2");
     EXPECT_FALSE(fs::exists(drive / "OUT.PRN")) << "no job was started";
     // A beep with each box, and one for Ctrl-S (no screen output here).
-    EXPECT_EQ(count(read_file(snaps / "sound.log"), "880 "), 3u) << read_file(snaps / "sound.log");
+    EXPECT_EQ(occurrences(read_file(snaps / "sound.log"), "880 "), 3u)
+        << read_file(snaps / "sound.log");
 }
 
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
@@ -426,7 +391,7 @@ TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
     EXPECT_EQ(run(std::string(kFirstRun) + kPrintToFile + "Esc\n"), 0);
     const std::string ps = read_file(drive / "OUT.PRN");
     ASSERT_EQ(ps.rfind("%!PS", 0), 0u) << ps.substr(0, 200);
-    EXPECT_EQ(count(ps, "%%Page: "), 16u);
+    EXPECT_EQ(occurrences(ps, "%%Page: "), 16u);
     if (run_tool({"gs", "--version"}) != 0) {
         GTEST_SKIP() << "no Ghostscript to render the pages";
     }

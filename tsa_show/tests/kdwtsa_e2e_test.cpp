@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/video/png_writer.h"
+#include "tests/support/image_counts.h"
 #include "tests/support/suite_run.h"
 #include "tsa_show/plan_values.h"
 
@@ -113,19 +114,13 @@ TEST_F(KdwtsaRun, CostOfWaitingTypedOnTheSlideIsSavedAndShown) {
     const video::RgbImage before = snap("before");
     const video::RgbImage after = snap("after");
     EXPECT_EQ(before.at(300, 420), (video::Rgb{200, 168, 104}));
-    int changed = 0;
-    for (int y = 240; y <= 380; ++y) {
-        for (int x = 480; x <= 600; ++x) {
-            changed += before.at(x, y) == after.at(x, y) ? 0 : 1;
-        }
-    }
-    EXPECT_GT(changed, 20);
+    EXPECT_GT(test_support::count_differing(before, after, 480, 240, 600, 380), 20);
 
     // The next run reads the file as it is: the typed rate stays and its results are shown.
     EXPECT_EQ(run(std::string(kToCostOfWaiting) + "snap:again Esc\n"), 0);
     EXPECT_EQ(values(), bytes_of(expected));
     const video::RgbImage again = snap("again");
-    EXPECT_TRUE(again.pixels == after.pixels);
+    EXPECT_TRUE(again == after);
 }
 
 TEST_F(KdwtsaRun, PrintKeyHandsOverWithTheValuesSavedAndTheShowsPath) {

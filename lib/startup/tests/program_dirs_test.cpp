@@ -2,6 +2,7 @@
 #include "lib/startup/startup.h"
 #include "lib/startup/tests/startup_sandbox.h"
 #include "lib/store/store.h"
+#include "lib/trap/test_exit.h"
 #include "lib/trap/test_ui.h"
 #include "lib/trap/trap.h"
 #include "platform/dos/dos_dir.h"
@@ -14,8 +15,6 @@
 
 namespace qrv {
 namespace {
-
-struct TestExit {};
 
 class ProgramDirs : public ::testing::Test {
 protected:
@@ -41,14 +40,6 @@ protected:
     void started_from(const std::string& dir) {
         g_program_dir = dir;
         path_drive_flags();
-    }
-    bool ends_program(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const TestExit&) {
-            return true;
-        }
-        return false;
     }
 
     DriveSandbox drives;

@@ -4,6 +4,7 @@
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
 #include "lib/startup/startup.h"
+#include "lib/trap/test_exit.h"
 #include "lib/trap/trap.h"
 #include "lib/window/window.h"
 
@@ -11,8 +12,6 @@
 
 namespace qrv {
 namespace {
-
-struct TestExit {};
 
 class ScreenInit : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Runs the demonstration program headless, as the end-to-end tests run the programs, and checks
 // its snapshots: the backdrop, the text, the overlay with its key colour left out, the box.
 #include "platform/video/png_writer.h"
+#include "tests/support/image_counts.h"
 #include "tests/support/process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -32,15 +33,7 @@ void run_demo(const qrv::test_support::ScratchDir& dir, const std::string& arg,
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
-int count(const RgbImage& img, Rgb c, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            n += img.at(x, y) == c ? 1 : 0;
-        }
-    }
-    return n;
-}
+using qrv::test_support::count_colour;
 
 TEST(DemoHeadless, TheSlideIsBuiltStepByStep) {
     const qrv::test_support::ScratchDir scratch("gfx_demo");
@@ -58,9 +51,9 @@ TEST(DemoHeadless, TheSlideIsBuiltStepByStep) {
     // The Wipe ended in the backdrop itself.
     EXPECT_EQ(wipe.at(50, 240), band);
     EXPECT_EQ(wipe.at(300, 300), back);
-    EXPECT_EQ(count(wipe, yellow, 100, 0, 639, 80), 0);
+    EXPECT_EQ(count_colour(wipe, yellow, 100, 0, 639, 80), 0);
     // The title in yellow over its black shadow, centred at x 365.
-    const int title = count(text, yellow, 100, 25, 639, 60);
+    const int title = count_colour(text, yellow, 100, 25, 639, 60);
     EXPECT_GT(title, 200);
     int left = 640, right = -1;
     for (int y = 25; y <= 60; ++y) {
@@ -72,14 +65,14 @@ TEST(DemoHeadless, TheSlideIsBuiltStepByStep) {
         }
     }
     EXPECT_NEAR((left + right) / 2, 365, 3) << left << ".." << right;
-    EXPECT_GT(count(text, Rgb{0, 0, 0}, 100, 25, 639, 62), 100) << "shadow";
+    EXPECT_GT(count_colour(text, Rgb{0, 0, 0}, 100, 25, 639, 62), 100) << "shadow";
     // The overlay: its key colour (13, magenta) shows the backdrop, its house is drawn.
     EXPECT_EQ(random.at(405, 305), back) << "key colour left out";
-    EXPECT_EQ(count(random, Rgb{255, 85, 255}, 0, 0, 639, 479), 0);
+    EXPECT_EQ(count_colour(random, Rgb{255, 85, 255}, 0, 0, 639, 479), 0);
     EXPECT_EQ(random.at(500, 440), (Rgb{170, 85, 0})) << "the door";
     // The message box in the built-in font.
     EXPECT_EQ(slide.at(135, 235), (Rgb{170, 0, 0}));
-    EXPECT_GT(count(slide, Rgb{255, 255, 255}, 140, 240, 360, 255), 100);
+    EXPECT_GT(count_colour(slide, Rgb{255, 255, 255}, 140, 240, 360, 255), 100);
     EXPECT_TRUE(fs::exists(dir / "typed.png"));
 }
 
@@ -95,7 +88,7 @@ TEST(DemoHeadless, TheTwoColourDisplayIsBlackAndWhite) {
         other += (c == Rgb{0, 0, 0} || c == Rgb{255, 255, 255}) ? 0 : 1;
     }
     EXPECT_EQ(other, 0);
-    EXPECT_GT(count(slide, Rgb{0, 0, 0}, 130, 96, 370, 116), 1000) << "the red box is black";
+    EXPECT_GT(count_colour(slide, Rgb{0, 0, 0}, 130, 96, 370, 116), 1000) << "the red box is black";
 }
 
 } // namespace
