@@ -1,6 +1,9 @@
 #include "tsa_calc/allowance_record.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/bytes/le_bytes.h"
 
 namespace qrv::tsax {
 namespace {
@@ -14,46 +17,11 @@ constexpr std::array<std::int32_t AllowanceRecord::*, 12> kMoneyFields = {
     &AllowanceRecord::ResultElectionA,  &AllowanceRecord::ResultElectionB,
     &AllowanceRecord::ResultElectionC,  &AllowanceRecord::ResultCatchup15};
 
-class Writer {
-public:
-    explicit Writer(AllowanceBytes& out) : out_(out) {}
-    void i16(std::int16_t v) { u(static_cast<std::uint16_t>(v), 2); }
-    void i32(std::int32_t v) { u(static_cast<std::uint32_t>(v), 4); }
-
-private:
-    void u(std::uint32_t v, int width) {
-        for (int i = 0; i < width; ++i) {
-            out_[pos_++] = static_cast<std::uint8_t>(v >> (8 * i));
-        }
-    }
-    AllowanceBytes& out_;
-    std::size_t pos_ = kRecordHeaderSize;
-};
-
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> in) : in_(in) {}
-    std::int16_t i16() { return static_cast<std::int16_t>(u(2)); }
-    std::int32_t i32() { return static_cast<std::int32_t>(u(4)); }
-
-private:
-    std::uint32_t u(int width) {
-        std::uint32_t v = 0;
-        for (int i = 0; i < width; ++i) {
-            v |= static_cast<std::uint32_t>(in_[pos_++]) << (8 * i);
-        }
-        return v;
-    }
-    std::span<const std::uint8_t> in_;
-    std::size_t pos_ = kRecordHeaderSize;
-};
-
 } // namespace
 
 AllowanceBytes encode_allowance(const AllowanceRecord& r) {
-    AllowanceBytes out{};
-    std::copy(r.header.begin(), r.header.end(), out.begin());
-    Writer w(out);
+    std::vector<std::uint8_t> bytes(r.header.begin(), r.header.end());
+    ByteWriter w(bytes);
     w.i16(r.Age);
     w.i16(r.Sex);
     w.i16(r.RetirementAge);
@@ -65,6 +33,8 @@ AllowanceBytes encode_allowance(const AllowanceRecord& r) {
     for (auto field : kMoneyFields) {
         w.i32(r.*field);
     }
+    AllowanceBytes out{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
     return out;
 }
 
@@ -74,7 +44,7 @@ bool decode_allowance(std::span<const std::uint8_t> bytes, AllowanceRecord& reco
     }
     AllowanceRecord r;
     std::copy_n(bytes.begin(), kRecordHeaderSize, r.header.begin());
-    Reader in(bytes);
+    ByteReader in(bytes, kRecordHeaderSize);
     r.Age = in.i16();
     r.Sex = in.i16();
     r.RetirementAge = in.i16();

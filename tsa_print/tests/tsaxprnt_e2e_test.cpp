@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/bytes/le_bytes.h"
 #include "platform/gfx/library.h"
 #include "platform/video/png_writer.h"
 #include "tests/support/recorded_pages.h"
@@ -29,11 +31,12 @@ using qrv::test_support::write_file;
 // A values file as the slide show writes it.
 std::string values_file(int retire, int cow_start, std::int32_t cow_amount, std::int32_t now,
                         std::int32_t later) {
-    std::string b(67, '\0');
-    auto put = [&](std::size_t at, std::int64_t v, int width) {
-        for (int k = 0; k < width; ++k) {
-            b[at + static_cast<std::size_t>(k)] =
-                static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * k));
+    std::array<std::uint8_t, 67> b{};
+    auto put = [&](std::size_t at, std::int32_t v, int width) {
+        if (width == 2) {
+            put_i16(b, at, static_cast<std::int16_t>(v));
+        } else {
+            put_i32(b, at, v);
         }
     };
     put(15, retire, 2);
@@ -47,7 +50,7 @@ std::string values_file(int retire, int cow_start, std::int32_t cow_amount, std:
     put(49, now, 4);
     put(53, later, 4);
     put(57, now - later, 4);
-    return b;
+    return std::string(b.begin(), b.end());
 }
 
 struct Page {
