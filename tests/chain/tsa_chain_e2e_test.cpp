@@ -45,9 +45,9 @@ struct ChainRun : ::testing::Test {
     fs::path drive = suite.drive();
     fs::path snaps = suite.snaps();
     qrv::test_support::RecordedPages pages{suite};
-    // The printer drivers are left out: the recording driver is the only one offered.
-    bool copied = static_cast<bool>(suite.copy_suite(
-        {}, [](const fs::path& name) { return name.extension() != ".QRD" && name != "VORAND"; }));
+    // The recording driver is the only one offered.
+    bool copied =
+        static_cast<bool>(suite.copy_suite({}, qrv::test_support::without_printer_drivers));
 
     bool ready() const {
         return copied && fs::exists(drive / "kdwtsa") && fs::exists(drive / "tsaxprnt") &&

@@ -58,6 +58,10 @@ void RecordedPages::clear() const {
     fs::create_directories(dir_);
 }
 
+bool without_printer_drivers(const fs::path& name) {
+    return name.extension() != ".QRD" && name != "VORAND";
+}
+
 std::size_t occurrences(std::string_view text, std::string_view what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string_view::npos;

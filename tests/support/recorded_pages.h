@@ -43,6 +43,10 @@ private:
     std::filesystem::path dir_;
 };
 
+// For copy_suite: the suite as installed without its printer drivers, so that the drivers a test
+// installs are the only ones offered.
+bool without_printer_drivers(const std::filesystem::path& name);
+
 // How often `what` stands in `text`, overlapping occurrences included.
 std::size_t occurrences(std::string_view text, std::string_view what);
 

@@ -102,9 +102,8 @@ struct PrintRun : ::testing::Test {
     fs::path drive = suite.drive();
     fs::path snaps = suite.snaps();
     qrv::test_support::RecordedPages pages{suite};
-    // Only the drivers a test installs are offered.
-    bool copied = static_cast<bool>(suite.copy_suite(
-        {}, [](const fs::path& name) { return name.extension() != ".QRD" && name != "VORAND"; }));
+    bool copied =
+        static_cast<bool>(suite.copy_suite({}, qrv::test_support::without_printer_drivers));
 
     bool ready() const { return copied && fs::exists(drive / "tsaxprnt"); }
 

@@ -138,8 +138,7 @@ TEST(PrinterGate, NameOfTheCurrentPrinter) {
     EXPECT_STREQ(buf, "DEFAULT");
     PrinterDescriptor d = sample_descriptor();
     d.description_offset = 158;
-    prn_install_engine(printers::make_engine("record", engine_setup(d, ""), prn_raw_putc), d,
-                       "Sample Printer", 0);
+    install_recording_engine(d, "Sample Printer");
     prn_get_name(buf, sizeof buf);
     EXPECT_STREQ(buf, "Sample Printer");
     prn_get_name(buf, 4);
@@ -157,8 +156,7 @@ TEST(PrinterGate, ResetLeavesNothingOfTheLastCase) {
     PrinterDescriptor d = sample_descriptor();
     d.description_offset = 158;
     ASSERT_TRUE(heap_take(300));
-    prn_install_engine(printers::make_engine("record", engine_setup(d, ""), prn_raw_putc), d,
-                       "Sample Printer", 300);
+    install_recording_engine(d, "Sample Printer", 300);
 
     g_printer_gate_state.reset();
     EXPECT_EQ(heap_left(), 1000) << "the image's bytes are given back";
@@ -190,8 +188,7 @@ TEST(PrinterGate, QualitiesByInterfaceVersion) {
         PrinterDescriptor d = sample_descriptor();
         d.version = c.version;
         d.mode_count = c.modes;
-        prn_install_engine(printers::make_engine("record", engine_setup(d, ""), prn_raw_putc), d,
-                           "", 0);
+        install_recording_engine(d, "");
         EXPECT_EQ(prn_quality_count(), c.expected) << int(c.version) << " " << int(c.modes);
     }
     prn_install_default();

@@ -22,8 +22,7 @@ void use_driver(std::uint8_t version, int qualities) {
                                                      printers::PrinterGraphicsMode{60, 72, 8, 400});
     set_descriptor_modes(d, modes);
     d.description_offset = 158;
-    prn_install_engine(printers::make_engine("record", engine_setup(d, ""), prn_raw_putc), d,
-                       "Sample Printer", 0);
+    install_recording_engine(d, "Sample Printer");
 }
 
 // The screen's rows while the program waits for each key, and the keys to give then.

@@ -8,28 +8,47 @@
 #include "lib/printer/printer_gate.h"
 #include "lib/printer/printer_loader.h"
 #include "lib/store/store_record.h"
+#include "platform/printers/engine.h"
+#include "platform/printers/recording_engine.h"
 #include "tests/support/suite_run.h"
 
 namespace qrv::test {
 
-// A version-9 descriptor of a graphics printer with three raster qualities.
-inline PrinterDescriptor sample_descriptor() {
+// A version-9 descriptor of a bit-image printer of 120 by 72 dots per inch, `line_dots` dots
+// across (960: an 8-inch line), with the pitches of 10, 12 and 17.1 characters per inch.
+inline PrinterDescriptor bit_image_descriptor(std::string_view name = "",
+                                              std::uint16_t line_dots = 960) {
     PrinterDescriptor d{};
-    const std::string_view name = "SAMPLE";
     std::copy(name.begin(), name.end(), d.name.begin());
     d.graphics = 1;
     d.hres = 120;
-    d.line_dots = 960;
+    d.line_dots = line_dots;
     d.cell_cpi10 = 100;
     d.cpi10 = {100, 120, 171};
     d.columns = {80, 96, 136};
     d.version = 9;
     d.vres = 72;
+    return d;
+}
+
+// The bit-image printer with three raster qualities, a page limit and its raster width.
+inline PrinterDescriptor sample_descriptor() {
+    PrinterDescriptor d = bit_image_descriptor("SAMPLE");
     d.raster_width_pt = 480;
     d.page_limit = 72;
     d.planes = 1;
     set_descriptor_modes(d, {{60, 72, 8, 400}, {120, 72, 8, 800}, {240, 72, 8, 1600}});
     return d;
+}
+
+// Makes the recording engine the driver of `d`; the engine, to read back what it recorded.
+inline printers::RecordingEngine* install_recording_engine(const PrinterDescriptor& d,
+                                                           std::string_view name = "Recorder",
+                                                           std::size_t image_bytes = 0) {
+    auto engine = printers::make_engine("record", engine_setup(d, ""), prn_raw_putc);
+    auto* recorder = dynamic_cast<printers::RecordingEngine*>(engine.get());
+    prn_install_engine(std::move(engine), d, std::string(name), image_bytes);
+    return recorder;
 }
 
 inline PrinterDriverImage sample_driver(std::string engine = "record", std::string settings = "") {

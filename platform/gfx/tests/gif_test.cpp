@@ -1,9 +1,9 @@
 #include "platform/gfx/gif.h"
 
 #include "platform/gfx/result.h"
+#include "platform/gfx/tests/giflib_writer.h"
 #include "platform/gfx/tests/test_util.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 namespace qrv::gfx {
@@ -11,49 +11,18 @@ namespace {
 
 using testing::noise;
 
-// Writes a GIF straight through giflib, independently of the kit's encoder, with a colour map
-// of `count` entries and, optionally, interlaced rows.
+// The bitmap written through giflib with a colour map of `count` entries.
 std::vector<std::uint8_t> giflib_write(const Bitmap& bm, int count, bool interlace, int left = 0,
                                        int top = 0) {
-    std::vector<std::uint8_t> out;
-    int err = 0;
-    GifFileType* g = EGifOpen(
-        &out,
-        [](GifFileType* f, const GifByteType* b, int n) {
-            auto* o = static_cast<std::vector<std::uint8_t>*>(f->UserData);
-            o->insert(o->end(), b, b + n);
-            return n;
-        },
-        &err);
-    std::vector<GifColorType> colours(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        colours[static_cast<std::size_t>(i)] =
-            GifColorType{static_cast<GifByteType>(i), static_cast<GifByteType>(2 * i), 7};
-    }
-    ColorMapObject* map = GifMakeMapObject(count, colours.data());
-    EGifPutScreenDesc(g, left + bm.width(), top + bm.height(), 8, 0, map);
-    EGifPutImageDesc(g, left, top, bm.width(), bm.height(), interlace, nullptr);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(bm.width()));
-    auto put = [&](int y) {
-        std::copy(bm.row(y), bm.row(y) + bm.width(), line.begin());
-        EGifPutLine(g, line.data(), bm.width());
-    };
-    if (interlace) {
-        for (int pass = 0; pass < 4; ++pass) {
-            const int start[4] = {0, 4, 2, 1};
-            const int step[4] = {8, 8, 4, 2};
-            for (int y = start[pass]; y < bm.height(); y += step[pass]) {
-                put(y);
-            }
-        }
-    } else {
-        for (int y = 0; y < bm.height(); ++y) {
-            put(y);
-        }
-    }
-    EGifCloseFile(g, &err);
-    GifFreeMapObject(map);
-    return out;
+    testing::GiflibPicture p;
+    p.width = bm.width();
+    p.height = bm.height();
+    p.pixel = [&bm](int x, int y) { return static_cast<int>(bm.at(x, y)); };
+    p.colours = count;
+    p.interlace = interlace;
+    p.left = left;
+    p.top = top;
+    return testing::giflib_write(p);
 }
 
 TEST(Gif, ReadsWhatAnIndependentWriterWrote) {

@@ -7,6 +7,7 @@
 
 #include "lib/printer/printer_descriptor.h"
 #include "lib/printer/printer_gate.h"
+#include "lib/printer/tests/test_support.h"
 #include "platform/printers/engine.h"
 #include "platform/printers/recording_engine.h"
 #include "source/ace_plan/charts.h"
@@ -140,21 +141,6 @@ std::string puts_of(std::string_view text) {
     return lines;
 }
 
-qrv::PrinterDescriptor bit_image_printer() {
-    qrv::PrinterDescriptor d{};
-    const std::string_view name = "RECORD";
-    std::copy(name.begin(), name.end(), d.name.begin());
-    d.graphics = 1;
-    d.hres = 120;
-    d.line_dots = 960;
-    d.cell_cpi10 = 100;
-    d.cpi10 = {100, 120, 171};
-    d.columns = {80, 96, 136};
-    d.version = 9;
-    d.vres = 72;
-    return d;
-}
-
 // The recording engine assembles each printed sheet into a picture at the bit-image resolution.
 struct GraphPage : testing::ReportBench {
     qrv::printers::RecordingEngine* recorder = nullptr;
@@ -164,11 +150,7 @@ struct GraphPage : testing::ReportBench {
         }
         g_case.CoverType = COVER_NONE;
         g_case.PageNumbers = 1;
-        const qrv::PrinterDescriptor d = bit_image_printer();
-        auto engine =
-            qrv::printers::make_engine("record", qrv::engine_setup(d, ""), qrv::prn_raw_putc);
-        recorder = dynamic_cast<qrv::printers::RecordingEngine*>(engine.get());
-        qrv::prn_install_engine(std::move(engine), d, "Recorder", 0);
+        recorder = qrv::test::install_recording_engine(qrv::test::bit_image_descriptor("RECORD"));
     }
     void TearDown() override {
         // QRV_KEEP_CHART=FILE.png keeps the first sheet to look at.
@@ -321,11 +303,9 @@ TEST_F(GraphPage, PassesAndTheLineCount) {
     ChartDesc d{"", "", "AGE", "", 0, 20, 0, 1, 50, 0, 10, 5};
     ChartXLabels labels{45, 1, 0, nullptr};
     for (const bool colour : {false, true}) {
-        qrv::PrinterDescriptor desc = bit_image_printer();
+        qrv::PrinterDescriptor desc = qrv::test::bit_image_descriptor("RECORD");
         desc.colour = colour ? 1 : 0;
-        qrv::prn_install_engine(
-            qrv::printers::make_engine("record", qrv::engine_setup(desc, ""), qrv::prn_raw_putc),
-            desc, "Recorder", 0);
+        qrv::test::install_recording_engine(desc);
         std::filesystem::remove(dir / "lpt1.out");
         int start = 0;
         int end = 0;
@@ -364,14 +344,12 @@ std::int32_t counting_entry(int fn, const PrnArgs& args) {
 
 TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
     ASSERT_TRUE(qrv::test_support::in_suite("1.GPH"));
-    const qrv::fixtures::MappedDrive drive('S', qrv::test_support::suite_dir().string());
-    gph_remember_picture_dir("S:\\");
+    const testing::SuitePictures pictures;
     g_inner_entry = qrv::g_prn_entry;
     qrv::g_prn_entry = counting_entry;
     g_lines_at_page_end.clear();
     g_case.CoverType = COVER_TEXT;
     print(kAllPrintedPages);
-    gph_forget_picture_dir();
     ASSERT_GE(g_lines_at_page_end.size(), 14u);
     for (std::size_t i = 0; i < g_lines_at_page_end.size(); ++i) {
         EXPECT_LE(g_lines_at_page_end[i], 61) << "page " << i;
@@ -380,11 +358,9 @@ TEST_F(GraphPage, WholeReportWithGraphsStaysInsideItsPageFrame) {
 
 TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
     ASSERT_TRUE(qrv::test_support::in_suite("1.GPH"));
-    const qrv::fixtures::MappedDrive drive('S', qrv::test_support::suite_dir().string());
-    gph_remember_picture_dir("S:\\");
+    const testing::SuitePictures pictures;
     g_case.BonusBasis = 1; // all three benefits and the grossed-up bonus: 1.GPH
     const std::string calls = print(PAGE_HOW_IT_WORKS);
-    gph_forget_picture_dir();
     const auto img = first_page();
     ASSERT_GT(img.width, 0);
     // The picture (480 dots on a 960-dot line) is centred: its dots lie between 240 and 720

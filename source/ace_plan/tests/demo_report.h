@@ -11,10 +11,12 @@
 
 #include "lib/config/client_config.h"
 #include "lib/output/tests/output_fixture.h"
+#include "source/ace_plan/pictures.h"
 #include "source/ace_plan/plan_case.h"
 #include "source/ace_plan/plan_defaults.h"
 #include "source/ace_plan/report_frame.h"
 #include "source/ace_plan/report_run.h"
+#include "source/fixtures/mapped_drive.h"
 #include "source/illustration/load_by_extension.h"
 #include "source/illustration/ltc_illustration.h"
 #include "source/old_asd/disability_illustration.h"
@@ -25,6 +27,19 @@ namespace qrv::ace::testing {
 inline std::string demo_dir() {
     return qrv::test_support::suite_file("DEMO").string() + "/";
 }
+
+// The suite's pictures where the printed presentation finds them: the suite directory is drive S:
+// and the remembered picture directory, until the object goes.
+class SuitePictures {
+public:
+    SuitePictures() { gph_remember_picture_dir(drive_.dir()); }
+    ~SuitePictures() { gph_forget_picture_dir(); }
+    SuitePictures(const SuitePictures&) = delete;
+    SuitePictures& operator=(const SuitePictures&) = delete;
+
+private:
+    qrv::fixtures::MappedDrive drive_{'S', qrv::test_support::suite_dir().string()};
+};
 
 inline std::filesystem::path golden_dir() {
     const char* source = std::getenv("QRV_SOURCE_DIR");

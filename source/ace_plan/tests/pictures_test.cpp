@@ -13,6 +13,8 @@
 
 #include "lib/output/tests/output_fixture.h"
 #include "lib/printer/printer_descriptor.h"
+#include "lib/printer/tests/test_support.h"
+#include "platform/gfx/tests/giflib_writer.h"
 #include "platform/printers/engine.h"
 #include "source/ace_plan/pictures.h"
 #include "tests/support/suite_run.h"
@@ -33,35 +35,17 @@ Pixels noise(int width, int height, unsigned seed) {
     return p;
 }
 
+// The dots written through giflib with a 16-colour map, the screen's or the image's own.
 std::vector<std::uint8_t> giflib_write(const Pixels& px, bool global_map) {
-    const int height = static_cast<int>(px.size());
-    const int width = static_cast<int>(px[0].size());
-    std::vector<std::uint8_t> out;
-    int err = 0;
-    GifFileType* g = EGifOpen(
-        &out,
-        [](GifFileType* f, const GifByteType* b, int n) {
-            auto* o = static_cast<std::vector<std::uint8_t>*>(f->UserData);
-            o->insert(o->end(), b, b + n);
-            return n;
-        },
-        &err);
-    std::vector<GifColorType> colours(16);
-    for (int i = 0; i < 16; ++i) {
-        colours[static_cast<std::size_t>(i)] =
-            GifColorType{static_cast<GifByteType>(i * 16), static_cast<GifByteType>(i), 0};
-    }
-    ColorMapObject* map = GifMakeMapObject(16, colours.data());
-    EGifPutScreenDesc(g, width, height, 4, 0, global_map ? map : nullptr);
-    EGifPutImageDesc(g, 0, 0, width, height, false, global_map ? nullptr : map);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
-    for (const auto& row : px) {
-        std::copy(row.begin(), row.end(), line.begin());
-        EGifPutLine(g, line.data(), width);
-    }
-    EGifCloseFile(g, &err);
-    GifFreeMapObject(map);
-    return out;
+    qrv::gfx::testing::GiflibPicture p;
+    p.width = static_cast<int>(px[0].size());
+    p.height = static_cast<int>(px.size());
+    p.pixel = [&px](int x, int y) {
+        return px[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+    };
+    p.global_map = global_map;
+    p.colour_resolution = 4;
+    return qrv::gfx::testing::giflib_write(p);
 }
 
 TEST(GphPicture, BandsHoldTheDotsOfColourZero) {
@@ -173,18 +157,7 @@ TEST(GphPicture, BadFilesAreRefused) {
 
 struct PrintedPicture : qrv::OutputFixture {
     std::string print(int width) {
-        qrv::PrinterDescriptor d{};
-        d.graphics = 1;
-        d.hres = 120;
-        d.line_dots = 96;
-        d.cell_cpi10 = 100;
-        d.cpi10 = {100, 120, 171};
-        d.columns = {80, 96, 136};
-        d.vres = 72;
-        d.version = 9;
-        qrv::prn_install_engine(
-            qrv::printers::make_engine("record", qrv::engine_setup(d, ""), qrv::prn_raw_putc), d,
-            "Recorder", 0);
+        qrv::test::install_recording_engine(qrv::test::bit_image_descriptor("", 96));
         const auto path = dir / "PIC.GPH";
         qrv::test_support::write_file(path, giflib_write(noise(width, 16, 5), true));
         std::filesystem::remove(dir / "lpt1.out");

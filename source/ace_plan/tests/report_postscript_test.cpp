@@ -78,8 +78,7 @@ int px(double points) {
 // is at normal pitch, with and without page numbers.
 TEST_F(PostScriptReport, EveryPageStartsAtNormalPitch) {
     ASSERT_TRUE(qrv::test_support::in_suite("1.GPH"));
-    const qrv::fixtures::MappedDrive drive('S', qrv::test_support::suite_dir().string());
-    gph_remember_picture_dir("S:\\");
+    const testing::SuitePictures pictures;
     g_case.CoverType = COVER_TEXT;
     for (const std::int16_t numbers : {1, 0}) {
         g_case.PageNumbers = numbers;
