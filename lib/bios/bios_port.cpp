@@ -11,16 +11,18 @@ MemoryPort& builtin_port() {
     return p;
 }
 
-Port* g_port = nullptr;
+// The installed port; wiring, not state: it names which machine the library talks to, and the
+// installer (a program at start, ScopedMemoryPort for a test) sets and clears it.
+Port* s_port = nullptr;
 
 } // namespace
 
 Port& port() {
-    return g_port ? *g_port : builtin_port();
+    return s_port ? *s_port : builtin_port();
 }
 
 void set_port(Port* p) {
-    g_port = p;
+    s_port = p;
 }
 
 void Port::scroll(int top, int left, int bottom, int right, uint8_t attr, int lines) {

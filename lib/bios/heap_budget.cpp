@@ -2,33 +2,32 @@
 
 namespace qrv {
 
-namespace {
-long long g_left = -1;
-}
+HeapBudgetState g_heap_budget_state;
 
 bool heap_take(std::size_t n) {
-    if (g_left < 0) {
+    long long& left = g_heap_budget_state.left;
+    if (left < 0) {
         return true;
     }
-    if (static_cast<unsigned long long>(g_left) < n) {
+    if (static_cast<unsigned long long>(left) < n) {
         return false;
     }
-    g_left -= static_cast<long long>(n);
+    left -= static_cast<long long>(n);
     return true;
 }
 
 void heap_give(std::size_t n) {
-    if (g_left >= 0) {
-        g_left += static_cast<long long>(n);
+    if (g_heap_budget_state.left >= 0) {
+        g_heap_budget_state.left += static_cast<long long>(n);
     }
 }
 
 void heap_set_budget(long long bytes) {
-    g_left = bytes < 0 ? -1 : bytes;
+    g_heap_budget_state.left = bytes < 0 ? -1 : bytes;
 }
 
 long long heap_left() {
-    return g_left;
+    return g_heap_budget_state.left;
 }
 
 } // namespace qrv

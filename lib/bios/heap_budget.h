@@ -6,6 +6,15 @@
 
 namespace qrv {
 
+// The budget's state: the bytes left, or -1 when unlimited.
+struct HeapBudgetState {
+    long long left = -1;
+
+    // The state at program start (unlimited); test fixtures call it before and after each case.
+    void reset() { *this = HeapBudgetState{}; }
+};
+extern HeapBudgetState g_heap_budget_state;
+
 // Takes n bytes from the budget; false (and nothing taken) when fewer are left.
 bool heap_take(std::size_t n);
 // Gives n bytes back.

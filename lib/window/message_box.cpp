@@ -32,7 +32,8 @@ const char* last_error_text() {
     return number != 0 ? std::strerror(number) : "";
 }
 
-const char* (*g_error_text)() = last_error_text;
+// Where msg_error takes the last error's text: wiring, set by msg_set_error_text_source.
+const char* (*s_error_text)() = last_error_text;
 
 // Opens a library window drawn with the given colour slot; shows the error and returns false
 // when it cannot open.
@@ -89,13 +90,13 @@ int msg_show(const char* line1, const char* line2, const char* line3) {
 }
 
 void msg_set_error_text_source(const char* (*source)()) {
-    g_error_text = source ? source : last_error_text;
+    s_error_text = source ? source : last_error_text;
 }
 
 unsigned msg_error(const char* text, int flag) {
     std::string second;
     if (flag) {
-        const char* message = g_error_text();
+        const char* message = s_error_text();
         second = message ? message : "";
         second = second.substr(0, std::min(second.find('\n'), size_t{52}));
     }

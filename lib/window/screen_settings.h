@@ -14,9 +14,7 @@ inline int scr_display_type() {
 }
 
 // Shadows are drawn with attribute 8, or 7 when the environment variable COLOR is set (looked up
-// the first time a shadow is drawn).
+// the first time a shadow is drawn, and again after g_window_state.reset()).
 uint8_t win_shadow_attr();
-// Forgets the looked-up COLOR value (for tests that change the environment).
-void win_reset_shadow_attr();
 
 } // namespace qrv

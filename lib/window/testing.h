@@ -27,25 +27,27 @@ struct ScreenFixture {
     bios::ScopedMemoryPort port;
     uint16_t& display_type = g_config.display_type;
     uint16_t colour = 0x1F;
-    const ClientConfig saved_config = g_config;
 
     ScreenFixture() {
-        // The library's own window records start closed, whatever an earlier test left.
-        g_message_box_state.reset();
+        // The window stack, the library's own window records, the configuration and the heap
+        // budget start as at program start, whatever an earlier test left.
+        reset_state();
         display_type = DISPLAY_MONO;
         g_config.colour_screen = 0x07;
         g_config.colour_backdrop = 0x07;
         g_config.colour_popup = g_config.colour_bar_menu = 0x70;
         g_config.colour_message = g_config.colour_help_box = 0x70;
-        heap_set_budget(-1);
     }
-    ~ScreenFixture() {
-        win_forget_all();
-        g_config = saved_config;
-        heap_set_budget(-1);
-    }
+    ~ScreenFixture() { reset_state(); }
     ScreenFixture(const ScreenFixture&) = delete;
     ScreenFixture& operator=(const ScreenFixture&) = delete;
+
+    static void reset_state() {
+        g_window_state.reset();
+        g_message_box_state.reset();
+        g_config_state.reset();
+        g_heap_budget_state.reset();
+    }
 
     // The characters of row from col, n wide.
     std::string at(int row, int col, int n) const {

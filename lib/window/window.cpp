@@ -11,16 +11,18 @@
 
 namespace qrv {
 
+WindowState g_window_state;
+
+void WindowState::reset() {
+    for (SaveBuffer& b : buffers) {
+        heap_give(b.cells.size() * sizeof(uint16_t));
+    }
+    *this = WindowState{};
+}
+
 namespace {
 
-struct SaveBuffer {
-    std::vector<uint16_t> cells; // empty: the slot is free
-    WinRect rect;                // the rectangle the cells were saved from
-};
-
-std::array<SaveBuffer, WIN_MAX_BUFFERS> g_buffers;
-std::array<Window*, WIN_MAX_DEPTH> g_stack{};
-int g_depth = 0;
+using SaveBuffer = WindowState::SaveBuffer;
 
 bool has_frame(const Window& w) {
     return (w.frame.slot[FRAME_TL] & 0xFF) != 0;
@@ -39,8 +41,8 @@ bool is_open(const Window& w) {
     if (!(w.state & WIN_OPEN)) {
         return false;
     }
-    for (int i = 0; i < g_depth; ++i) {
-        if (g_stack[static_cast<size_t>(i)] == &w) {
+    for (int i = 0; i < g_window_state.depth; ++i) {
+        if (g_window_state.stack[static_cast<size_t>(i)] == &w) {
             return true;
         }
     }
@@ -55,7 +57,7 @@ SaveBuffer* buffer_of(const Window& w) {
     if (!(w.state & WIN_HAS_BUFFER) || w.save_slot < 1 || w.save_slot > WIN_MAX_BUFFERS) {
         return nullptr;
     }
-    SaveBuffer* b = &g_buffers[w.save_slot - 1u];
+    SaveBuffer* b = &g_window_state.buffers[w.save_slot - 1u];
     return b->cells.empty() ? nullptr : b;
 }
 
@@ -79,9 +81,9 @@ int ensure_buffer(Window& w) {
         return WIN_OK;
     }
     if (!b) {
-        for (size_t i = 0; i < g_buffers.size(); ++i) {
-            if (g_buffers[i].cells.empty()) {
-                b = &g_buffers[i];
+        for (size_t i = 0; i < g_window_state.buffers.size(); ++i) {
+            if (g_window_state.buffers[i].cells.empty()) {
+                b = &g_window_state.buffers[i];
                 w.save_slot = static_cast<uint16_t>(i + 1);
                 break;
             }
@@ -170,10 +172,10 @@ void write_back(const SaveBuffer& b) {
 }
 
 int close_top(bool restore) {
-    if (g_depth == 0) {
+    if (g_window_state.depth == 0) {
         return 1;
     }
-    Window& w = *g_stack[static_cast<size_t>(g_depth - 1)];
+    Window& w = *g_window_state.stack[static_cast<size_t>(g_window_state.depth - 1)];
     if (const SaveBuffer* b = buffer_of(w)) {
         if (restore) {
             write_back(*b);
@@ -185,8 +187,9 @@ int close_top(bool restore) {
     w.state &= static_cast<uint8_t>(~WIN_OPEN);
     vid_set_cursor(w.saved_cursor >> 8, w.saved_cursor & 0xFF);
     win_pop();
-    if (g_depth > 0) {
-        if (WinHook hook = g_stack[static_cast<size_t>(g_depth - 1)]->on_reactivate) {
+    if (g_window_state.depth > 0) {
+        if (WinHook hook = g_window_state.stack[static_cast<size_t>(g_window_state.depth - 1)]
+                               ->on_reactivate) {
             hook();
         }
     }
@@ -261,7 +264,7 @@ int win_open(Window* w) {
     if (!w) {
         return WIN_ERR_NULL;
     }
-    if (g_depth >= WIN_MAX_DEPTH) {
+    if (g_window_state.depth >= WIN_MAX_DEPTH) {
         return WIN_ERR_FULL;
     }
     if (is_open(*w)) {
@@ -318,7 +321,7 @@ int win_free(Window* w) {
 }
 
 int win_push(Window* w) {
-    if (g_depth >= WIN_MAX_DEPTH) {
+    if (g_window_state.depth >= WIN_MAX_DEPTH) {
         return WIN_ERR_FULL;
     }
     if (!w) {
@@ -327,21 +330,23 @@ int win_push(Window* w) {
     if (!(w->state & WIN_OPEN) && w->type != WIN_TYPE_BACKDROP) {
         return WIN_ERR_OPEN;
     }
-    if (g_depth > 0) {
-        g_stack[static_cast<size_t>(g_depth - 1)]->state &= static_cast<uint8_t>(~WIN_ON_TOP);
+    if (g_window_state.depth > 0) {
+        g_window_state.stack[static_cast<size_t>(g_window_state.depth - 1)]->state &=
+            static_cast<uint8_t>(~WIN_ON_TOP);
     }
     w->state |= WIN_ON_TOP;
-    g_stack[static_cast<size_t>(g_depth++)] = w;
+    g_window_state.stack[static_cast<size_t>(g_window_state.depth++)] = w;
     return WIN_OK;
 }
 
 int win_pop() {
-    if (g_depth == 0) {
+    if (g_window_state.depth == 0) {
         return WIN_ERR_EMPTY;
     }
-    g_stack[static_cast<size_t>(--g_depth)]->state &= static_cast<uint8_t>(~WIN_ON_TOP);
-    if (g_depth > 0) {
-        g_stack[static_cast<size_t>(g_depth - 1)]->state |= WIN_ON_TOP;
+    g_window_state.stack[static_cast<size_t>(--g_window_state.depth)]->state &=
+        static_cast<uint8_t>(~WIN_ON_TOP);
+    if (g_window_state.depth > 0) {
+        g_window_state.stack[static_cast<size_t>(g_window_state.depth - 1)]->state |= WIN_ON_TOP;
     }
     return WIN_OK;
 }
@@ -351,35 +356,29 @@ bool win_is_open(const Window* w) {
 }
 
 Window* win_top() {
-    return g_depth > 0 ? g_stack[static_cast<size_t>(g_depth - 1)] : nullptr;
+    return g_window_state.depth > 0
+               ? g_window_state.stack[static_cast<size_t>(g_window_state.depth - 1)]
+               : nullptr;
 }
 
 int win_depth() {
-    return g_depth;
+    return g_window_state.depth;
 }
 
 void win_swap_top() {
-    if (g_depth < 3) {
+    if (g_window_state.depth < 3) {
         return;
     }
-    Window*& a = g_stack[static_cast<size_t>(g_depth - 1)];
-    Window*& b = g_stack[static_cast<size_t>(g_depth - 2)];
+    Window*& a = g_window_state.stack[static_cast<size_t>(g_window_state.depth - 1)];
+    Window*& b = g_window_state.stack[static_cast<size_t>(g_window_state.depth - 2)];
     std::swap(a, b);
     b->state &= static_cast<uint8_t>(~WIN_ON_TOP);
     a->state |= WIN_ON_TOP;
 }
 
-void win_forget_all() {
-    for (auto& b : g_buffers) {
-        heap_give(b.cells.size() * sizeof(uint16_t));
-        b.cells = {};
-    }
-    g_depth = 0;
-}
-
 int win_buffers_in_use() {
     int n = 0;
-    for (const auto& b : g_buffers) {
+    for (const auto& b : g_window_state.buffers) {
         n += b.cells.empty() ? 0 : 1;
     }
     return n;

@@ -7,7 +7,9 @@
 // Geometry is signed. Nothing a window draws, and no text written through these routines, lands
 // outside the screen or outside the area the window saved.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qrv {
 
@@ -78,6 +80,25 @@ struct WinRect {
     }
 };
 
+// The window stack's state: the open windows from the bottom up, the save buffers (their cells
+// are taken from the heap budget) and the shadow attribute once it has been looked up.
+struct WindowState {
+    struct SaveBuffer {
+        std::vector<uint16_t> cells; // empty: the slot is free
+        WinRect rect;                // the rectangle the cells were saved from
+    };
+    std::array<SaveBuffer, WIN_MAX_BUFFERS> buffers;
+    std::array<Window*, WIN_MAX_DEPTH> stack{};
+    int depth = 0;
+    int shadow_attr = -1; // -1 until the first shadow is drawn
+
+    // The state at program start: no window on the stack, every save buffer given back to the
+    // heap budget, the shadow attribute looked up again. The screen and the window records are
+    // not touched. Test fixtures call it before and after each case.
+    void reset();
+};
+extern WindowState g_window_state;
+
 // Whether the window gets a shadow instead of its frame on the current display.
 bool win_takes_shadow(const Window& w);
 // The rectangle the window covers (with border and shadow) when drawn now.
@@ -101,9 +122,6 @@ Window* win_top();
 bool win_is_open(const Window* w);
 int win_depth();
 void win_swap_top();
-// Forgets every window and frees every save buffer without touching the screen or the window
-// records (for tests, whose window records go away with each case).
-void win_forget_all();
 
 // Number of save buffers in use (for tests).
 int win_buffers_in_use();

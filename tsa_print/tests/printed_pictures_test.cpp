@@ -287,7 +287,7 @@ struct Driver {
 class PrintedPictures : public ::testing::Test {
 public:
     void SetUp() override {
-        qrv::heap_set_budget(-1);
+        qrv::g_heap_budget_state.reset();
         qrv::g_printer_gate_state.reset();
         ASSERT_EQ(library_.open(suite_file("TSAXPRNT.GXL").string()), qrv::gfx::ok);
     }

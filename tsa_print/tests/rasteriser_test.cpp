@@ -61,11 +61,11 @@ struct Fixture : ::testing::Test {
         g_calls.clear();
         qrv::g_printer_gate_state.reset();
         qrv::g_prn_entry = capture;
-        qrv::heap_set_budget(-1);
+        qrv::g_heap_budget_state.reset();
     }
     ~Fixture() override {
         qrv::g_printer_gate_state.reset();
-        qrv::heap_set_budget(-1);
+        qrv::g_heap_budget_state.reset();
     }
     // The page's dots from the passes sent: 1 white, 0 black (or the nibble for colour).
     std::vector<std::vector<int>> page(const Rasteriser& r, bool colour) const {

@@ -35,7 +35,7 @@ struct InstallTest : ::testing::Test {
     GateFixture gate;
     void SetUp() override { store_open(); }
     void TearDown() override {
-        heap_set_budget(-1);
+        g_heap_budget_state.reset();
         prn_set_after_install(nullptr);
     }
     std::vector<std::uint8_t> put_driver(const std::string& name, const PrinterDriverImage& d) {

@@ -22,7 +22,7 @@ struct LoaderTest : ::testing::Test {
     }
     void TearDown() override {
         prn_set_load_message(nullptr);
-        heap_set_budget(-1);
+        g_heap_budget_state.reset();
     }
     void expect_builtin() {
         EXPECT_EQ(g_prn_entry, &prn_default_driver);

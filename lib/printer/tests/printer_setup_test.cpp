@@ -60,9 +60,9 @@ private:
 
 struct SetupTest : ::testing::Test {
     GateFixture gate;
-    ClientConfig saved = g_config;
+    SetupTest() { g_config_state.reset(); }
     void TearDown() override {
-        g_config = saved;
+        g_config_state.reset();
         prn_set_change_printer(nullptr);
     }
 };
@@ -86,8 +86,8 @@ TEST_F(SetupTest, QualityMenuOffersTheDriversQualities) {
     };
     for (const Case& c : cases) {
         use_driver(9, c.qualities);
+        Session s(c.keys); // the screen starts with the configuration at its reset state
         g_config.print_quality = c.stored;
-        Session s(c.keys);
         EXPECT_EQ(prn_quality_menu(), c.chosen) << c.qualities << " " << int(c.stored);
         EXPECT_EQ(g_config.print_quality, c.chosen);
         ASSERT_FALSE(s.seen.empty());
@@ -101,8 +101,8 @@ TEST_F(SetupTest, QualityMenuOffersTheDriversQualities) {
 TEST_F(SetupTest, WithoutQualitiesTheQualityIsDraft) {
     for (auto [version, qualities] : {std::pair{8, 3}, std::pair{9, 1}, std::pair{5, 0}}) {
         use_driver(static_cast<std::uint8_t>(version), qualities);
-        g_config.print_quality = 2;
         Session s({});
+        g_config.print_quality = 2;
         EXPECT_EQ(prn_quality_menu(), 0);
         EXPECT_EQ(g_config.print_quality, 0);
         EXPECT_TRUE(s.seen.empty()) << "no menu";
@@ -128,9 +128,9 @@ TEST_F(SetupTest, QualityNames) {
 
 TEST_F(SetupTest, SetupMenuShowsThePrinterAndLeadsOn) {
     use_driver(9, 3);
-    g_config.print_quality = 1;
     {
         Session s({KEY_ESC});
+        g_config.print_quality = 1;
         EXPECT_EQ(prn_setup_menu(), 0);
         EXPECT_TRUE(s.shown(0, "PRINTER SETUP"));
         EXPECT_TRUE(s.shown(0, "Current Printer:"));
@@ -146,6 +146,7 @@ TEST_F(SetupTest, SetupMenuShowsThePrinterAndLeadsOn) {
     }
     {
         Session s({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
+        g_config.print_quality = 1;
         EXPECT_EQ(prn_setup_menu(), 1);
         EXPECT_EQ(g_config.print_quality, 2) << "the quality menu ran";
     }

@@ -22,8 +22,8 @@ protected:
         g_config_state.reset();
     }
     void TearDown() override {
-        win_forget_all();
-        heap_set_budget(-1);
+        g_window_state.reset();
+        g_heap_budget_state.reset();
         g_trap_state.reset();
         bios::set_port(nullptr);
     }

@@ -152,7 +152,7 @@ TEST(MessageBox, HelpBoxWithoutMemorySaysSo) {
     } catch (const bios::MemoryPort::KeysExhausted&) {
     }
     EXPECT_EQ(trimmed(s.at(7, 6, 48)), "Not enough memory to display help.");
-    win_forget_all();
+    g_window_state.reset();
     win_free(&g_msg_window);
     heap_set_budget(-1);
     s.port.idle_limit = 100000;

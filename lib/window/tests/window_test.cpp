@@ -99,16 +99,20 @@ TEST(WindowDraw, ColorVariableGivesShadowAttributeSeven) {
     ScreenFixture s;
     s.display_type = DISPLAY_COLOR;
     setenv("COLOR", "1", 1);
-    win_reset_shadow_attr();
+    g_window_state.reset();
     Window w = boxed(0x10, 0, 0, 3, 10, &s.colour);
     ASSERT_EQ(win_open(&w), WIN_OK);
     EXPECT_EQ(s.port.attr(1, 9), 0x07);
     unsetenv("COLOR");
-    win_reset_shadow_attr();
     win_close();
     win_free(&w);
     ASSERT_EQ(win_open(&w), WIN_OK);
-    EXPECT_EQ(s.port.attr(1, 9), 0x08);
+    EXPECT_EQ(s.port.attr(1, 9), 0x07) << "looked up once a run";
+    win_close();
+    win_free(&w);
+    g_window_state.reset();
+    ASSERT_EQ(win_open(&w), WIN_OK);
+    EXPECT_EQ(s.port.attr(1, 9), 0x08) << "looked up again after a reset";
 }
 
 TEST(WindowStack, ErrorCodes) {
