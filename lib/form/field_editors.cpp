@@ -1,6 +1,7 @@
 #include "lib/form/field_editors.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -26,8 +27,6 @@ int& g_edit_position = g_field_edit_state.edit_position;
 KeyCode& g_last_accepted_key = g_field_edit_state.last_accepted_key;
 
 namespace {
-
-const char* g_letters = ""; // the letters of the current letter edit
 
 bool ends_edit(KeyCode key) {
     const KeyPredicate p =
@@ -137,7 +136,7 @@ int fld_letter_accept_key(KeyCode key) {
         return 0;
     }
     const int upper = std::toupper(static_cast<int>(key));
-    if (upper == 0 || std::strchr(g_letters, upper) == nullptr) {
+    if (upper == 0 || std::strchr(g_field_edit_state.letters, upper) == nullptr) {
         return 0;
     }
     g_last_key = static_cast<std::uint16_t>(upper);
@@ -196,7 +195,7 @@ void fld_show_text(void* data, int width) {
 }
 
 int fld_edit_letter(std::int16_t* index, int width, const char* letters) {
-    g_letters = letters;
+    g_field_edit_state.letters = letters;
     const int count = static_cast<int>(std::strlen(letters));
     const bool known = *index >= 0 && *index < count;
     g_edit_text = std::string(1, known ? letters[*index] : ' ');
@@ -209,7 +208,7 @@ int fld_edit_letter(std::int16_t* index, int width, const char* letters) {
             *index = static_cast<std::int16_t>(at - letters);
         }
     }
-    g_letters = "";
+    g_field_edit_state.letters = "";
     return changed;
 }
 
@@ -333,42 +332,62 @@ void fld_show_int(void* data, int width) {
 
 namespace {
 
-Window g_name_window{1, 10, 10, 3, 70, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+// The file-name window, opened and closed by each run of the name edit.
+Window s_name_window{1, 10, 10, 3, 70, nullptr, nullptr, nullptr, FRAME_DOUBLE};
+
+// What the name edit borrows from the form it runs over: the form's end-of-edit predicate,
+// replaced for the edit, and the edit position. Put back when the edit ends, also when a key
+// reader or a recovery point leaves it by an exception, so that the form goes on with its own.
+class BorrowedEditPlace {
+public:
+    explicit BorrowedEditPlace(KeyPredicate ends_edit)
+        : form_(g_cur_form), row_(g_edit_row), col_(g_edit_col) {
+        if (form_ != nullptr) {
+            saved_ends_ = form_->ends_edit;
+            form_->ends_edit = ends_edit;
+        }
+    }
+    ~BorrowedEditPlace() {
+        if (form_ != nullptr) {
+            form_->ends_edit = saved_ends_;
+        }
+        g_edit_row = row_;
+        g_edit_col = col_;
+    }
+    BorrowedEditPlace(const BorrowedEditPlace&) = delete;
+    BorrowedEditPlace& operator=(const BorrowedEditPlace&) = delete;
+
+private:
+    FormDef* form_;
+    KeyPredicate saved_ends_ = nullptr;
+    int row_;
+    int col_;
+};
 
 } // namespace
 
 int fld_edit_output_name() {
-    g_name_window.colour = &g_config.colour_popup;
-    if (const int err = win_open(&g_name_window); err != WIN_OK) {
+    s_name_window.colour = &g_config.colour_popup;
+    if (const int err = win_open(&s_name_window); err != WIN_OK) {
         win_error(err);
         return 0;
     }
-    const int saved_row = g_edit_row;
-    const int saved_col = g_edit_col;
-    KeyPredicate saved_ends = nullptr;
-    if (g_cur_form != nullptr) {
-        saved_ends = g_cur_form->ends_edit;
-        g_cur_form->ends_edit = form_key_ends_edit;
-    }
     const std::array<char, 65> saved_name = g_config.output_name;
+    {
+        const BorrowedEditPlace place(form_key_ends_edit);
+        win_goto(1, 2);
+        win_puts("File Name: ");
+        int row = 0;
+        int col = 0;
+        win_get_cursor(&row, &col);
+        g_edit_row = row;
+        g_edit_col = col;
+        fld_edit_string(g_config.output_name.data(), std::min(64, 68 - col));
+        g_config.output_name.back() = '\0';
 
-    win_goto(1, 2);
-    win_puts("File Name: ");
-    int row = 0;
-    int col = 0;
-    win_get_cursor(&row, &col);
-    g_edit_row = row;
-    g_edit_col = col;
-    fld_edit_string(g_config.output_name.data(), std::min(64, 68 - col));
-    g_config.output_name.back() = '\0';
-
-    win_close();
-    win_free(&g_name_window);
-    if (g_cur_form != nullptr) {
-        g_cur_form->ends_edit = saved_ends;
+        win_close();
+        win_free(&s_name_window);
     }
-    g_edit_row = saved_row;
-    g_edit_col = saved_col;
     const bool escaped = g_last_key == KEY_ESC;
     if (escaped) {
         g_config.output_name = saved_name;

@@ -18,6 +18,7 @@ struct FieldEditState {
     int edit_length = 0;   // maximum characters of the current edit
     int edit_position = 0; // index of the next character
     KeyCode last_accepted_key = 0;
+    const char* letters = ""; // the letters of the current letter edit
 
     // The state at program start; test fixtures call it before each case.
     void reset() { *this = FieldEditState{}; }
@@ -77,7 +78,8 @@ int fld_edit_int(void* data, int width);
 void fld_show_int(void* data, int width);
 
 // Asks for the output file name in a window of its own; 1 when accepted, 0 after Esc (the name
-// is put back) or when the window cannot be opened.
+// is put back) or when the window cannot be opened. The current form's end-of-edit predicate and
+// the edit position are borrowed for the edit and put back however it ends.
 int fld_edit_output_name();
 
 } // namespace qrv

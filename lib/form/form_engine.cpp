@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kHintRow = 0;
 constexpr int kHintCol = 54;
-constexpr int kHintCells = 26;
-std::uint16_t g_hint_cells[kHintCells] = {};
 
 int row_of(std::int16_t pos) {
     return pos / 100;
@@ -78,7 +76,7 @@ void show_page_hint() {
     const std::uint8_t colour = colour_display() ? 0x1F : 0x70;
     const auto attr = static_cast<std::uint8_t>(((colour >> 4) + ((colour & 7) << 4)) | 0x80);
     win_goto(kHintRow, kHintCol);
-    vid_write_char_attr_n(attr, ' ', kHintCells);
+    vid_write_char_attr_n(attr, ' ', kFormHintCells);
     win_goto(kHintRow, kHintCol + 1);
     win_puts(g_hint_mode == HINT_F10 ? "Press F10 for Output" : "Press PgDn for next page");
 }
@@ -208,17 +206,19 @@ void form_draw_all() {
 }
 
 void form_hint_save() {
-    for (int i = 0; i < kHintCells; ++i) {
-        win_goto(kHintRow, kHintCol + i);
-        g_hint_cells[i] = vid_read_cell();
+    int col = kHintCol;
+    for (std::uint16_t& cell : g_form_state.hint_cells) {
+        win_goto(kHintRow, col++);
+        cell = vid_read_cell();
     }
 }
 
 void form_hint_restore() {
-    for (int i = 0; i < kHintCells; ++i) {
-        win_goto(kHintRow, kHintCol + i);
-        vid_write_char_attr(static_cast<std::uint8_t>(g_hint_cells[i] >> 8),
-                            static_cast<std::uint8_t>(g_hint_cells[i] & 0xFF));
+    int col = kHintCol;
+    for (const std::uint16_t cell : g_form_state.hint_cells) {
+        win_goto(kHintRow, col++);
+        vid_write_char_attr(static_cast<std::uint8_t>(cell >> 8),
+                            static_cast<std::uint8_t>(cell & 0xFF));
     }
 }
 

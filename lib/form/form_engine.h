@@ -7,6 +7,7 @@
 // are row x 100 + column inside the top window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "lib/bios/keyboard.h"
@@ -66,8 +67,12 @@ inline constexpr int HINT_F10 = 2;
 // The validation keyword: with this "Prepared for" name every value is accepted.
 inline constexpr char kFormTestKeyword[] = "MARZIPAN";
 
-// The engine's state: the current form and field, how the field loop is left, the page hint,
-// whether the last edit changed its value, where the field being edited stands.
+// The page hint's width: the cells at row 0, column 54 it covers.
+inline constexpr int kFormHintCells = 26;
+
+// The engine's state: the current form and field, how the field loop is left, the page hint and
+// the screen cells saved under it, whether the last edit changed its value, where the field
+// being edited stands.
 struct FormEngineState {
     FormDef* cur_form = nullptr;
     int cur_field = 0;
@@ -77,6 +82,7 @@ struct FormEngineState {
     int edit_row = 0;
     int edit_col = 0;
     int fields_drawn = 0;
+    std::array<std::uint16_t, kFormHintCells> hint_cells{};
 
     // The state at program start; test fixtures call it before each case.
     void reset() { *this = FormEngineState{}; }

@@ -10,14 +10,8 @@
 #include "lib/window/message_box.h"
 
 namespace qrv {
-namespace {
 
-std::uint16_t g_hint_colour = 0;
-Window g_hint_window{WIN_OUTSIDE_BORDER, 0, 0, 1, 1, &g_hint_colour, nullptr, nullptr,
-                     FRAME_SINGLE_SHADOW};
-bool g_hint_open = false;
-
-} // namespace
+FormHintState g_form_hint_state;
 
 HintPlace fld_hint_place(int label_row, int label_col, int value_col, int width, int bar_width,
                          int H, int W, int shadow) {
@@ -40,11 +34,12 @@ HintPlace fld_hint_place(int label_row, int label_col, int value_col, int width,
 }
 
 bool fld_hint_is_open() {
-    return g_hint_open;
+    return g_form_hint_state.open;
 }
 
 void fld_hint_open_auto(int height, int width, const ScreenItem* items, int suppress) {
-    if (suppress != 0 || g_hint_open || g_cur_form == nullptr || g_cur_field < 0 ||
+    FormHintState& hint = g_form_hint_state;
+    if (suppress != 0 || hint.open || g_cur_form == nullptr || g_cur_field < 0 ||
         g_cur_field >= g_cur_form->field_count) {
         return;
     }
@@ -53,37 +48,38 @@ void fld_hint_open_auto(int height, int width, const ScreenItem* items, int supp
     const int origin_col = top ? top->left : 0;
     const FieldDef& f = g_cur_form->fields[g_cur_field];
 
-    g_hint_window.height = std::max(height, 1);
-    g_hint_window.width = std::max(width, 1);
-    const bool shadow = win_takes_shadow(g_hint_window);
-    const int H = g_hint_window.height + 2;
-    const int W = g_hint_window.width + 2;
+    hint.window.height = std::max(height, 1);
+    hint.window.width = std::max(width, 1);
+    const bool shadow = win_takes_shadow(hint.window);
+    const int H = hint.window.height + 2;
+    const int W = hint.window.width + 2;
     const HintPlace at =
         fld_hint_place(f.label_pos / 100 + origin_row, f.label_pos % 100 + origin_col,
                        f.value_pos % 100 + origin_col, f.width, f.bar_width, H, W, shadow ? 2 : 0);
     const int offset = shadow ? 0 : 1;
     // Kept on the screen, whatever the field's position.
-    g_hint_window.top = std::clamp(at.top, 0, std::max(0, 25 - H)) + offset;
-    g_hint_window.left = std::clamp(at.left, 0, std::max(0, 80 - W)) + offset;
+    hint.window.top = std::clamp(at.top, 0, std::max(0, 25 - H)) + offset;
+    hint.window.left = std::clamp(at.left, 0, std::max(0, 80 - W)) + offset;
 
     if (g_config.display_type == DISPLAY_COLOR) {
-        g_hint_colour = g_config.colour_help_box;
+        hint.colour = g_config.colour_help_box;
     } else {
         const std::uint16_t c = g_config.colour_screen;
-        g_hint_colour = static_cast<std::uint16_t>(((c & 7) << 4) | ((c >> 4) & 7));
+        hint.colour = static_cast<std::uint16_t>(((c & 7) << 4) | ((c >> 4) & 7));
     }
 
     int row = 0;
     int col = 0;
     vid_get_cursor(&row, &col);
     const std::uint16_t shape = vid_set_cursor_shape(CURSOR_HIDDEN);
-    if (const int err = win_open(&g_hint_window); err != WIN_OK) {
+    hint.window.colour = &hint.colour;
+    if (const int err = win_open(&hint.window); err != WIN_OK) {
         win_error(err);
         vid_set_cursor_shape(shape);
         vid_set_cursor(row, col);
         return;
     }
-    g_hint_open = true;
+    hint.open = true;
     if (items != nullptr) {
         win_put_items(items);
     }
@@ -130,17 +126,18 @@ void fld_hint_table(const char* entries, int entry_width, const char* const* tex
 }
 
 void fld_hint_close() {
-    if (!g_hint_open) {
+    FormHintState& hint = g_form_hint_state;
+    if (!hint.open) {
         return;
     }
-    if (win_top() != &g_hint_window) {
+    if (win_top() != &hint.window) {
         win_swap_top();
     }
-    if (win_top() == &g_hint_window) {
+    if (win_top() == &hint.window) {
         win_close();
-        win_free(&g_hint_window);
+        win_free(&hint.window);
     }
-    g_hint_open = false;
+    hint.open = false;
 }
 
 } // namespace qrv

@@ -3,12 +3,26 @@
 // on top, so the field loop goes on while the hint is shown.
 #pragma once
 
+#include <cstdint>
+
 #include "lib/window/window.h"
 #include "lib/window/window_text.h"
 
 namespace qrv {
 
 inline constexpr int kHintMaxLines = 25;
+
+// The hint window's state: its colour (the help-box colour on colour displays, the screen colour
+// reversed otherwise), its record and whether it is open.
+struct FormHintState {
+    std::uint16_t colour = 0;
+    Window window{WIN_OUTSIDE_BORDER, 0, 0, 1, 1, nullptr, nullptr, nullptr, FRAME_SINGLE_SHADOW};
+    bool open = false;
+
+    // The state at program start (no hint open); test fixtures call it before each case.
+    void reset() { *this = FormHintState{}; }
+};
+extern FormHintState g_form_hint_state;
 
 // Opens a hint window of the given interior size beside the current field and writes the items
 // into it. Does nothing when `suppress` is non-zero or a hint window is already open.

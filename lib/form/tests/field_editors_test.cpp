@@ -217,5 +217,28 @@ TEST_F(Editors, OutputNameWindow) {
     EXPECT_EQ(config_text(g_config.output_name), "C:\\OUT.TXT") << "Esc puts the name back";
 }
 
+int ends_on_f10(KeyCode key) {
+    return key == KEY_F10 ? 1 : 0;
+}
+
+// The name edit swaps in the plain end-of-edit keys; a key reader that gives up in the middle
+// (here: the keys run out) must still leave the form its own predicate and edit position.
+TEST_F(Editors, OutputNameGivesTheFormBackWhatItBorrowedWhenLeftByAnException) {
+    form.ends_edit = ends_on_f10;
+    config_set_text(g_config.output_name, "OLD.TXT");
+    KeyPredicate during = nullptr;
+    screen.port.idle_limit = 1;
+    script({[&] {
+        during = form.ends_edit;
+        type("NEW");
+    }});
+    EXPECT_THROW(fld_edit_output_name(), bios::MemoryPort::KeysExhausted);
+    EXPECT_EQ(during, &form_key_ends_edit) << "swapped for the edit";
+    EXPECT_EQ(form.ends_edit, &ends_on_f10);
+    EXPECT_EQ(g_edit_row, 2);
+    EXPECT_EQ(g_edit_col, 20);
+    EXPECT_EQ(config_text(g_config.output_name), "OLD.TXT") << "nothing was accepted";
+}
+
 } // namespace
 } // namespace qrv

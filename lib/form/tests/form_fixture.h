@@ -12,6 +12,7 @@
 #include "lib/config/client_config.h"
 #include "lib/form/field_editors.h"
 #include "lib/form/form_engine.h"
+#include "lib/form/form_hint.h"
 #include "lib/window/testing.h"
 #include "lib/window/window.h"
 #include "lib/window/window_text.h"
@@ -29,6 +30,7 @@ struct FormFixture : ::testing::Test {
         g_config.colour_screen = 0x07;
         g_form_state.reset();
         g_field_edit_state.reset();
+        g_form_hint_state.reset();
         g_keyboard_state.reset();
         EXPECT_EQ(win_open(&base), WIN_OK);
     }
