@@ -30,10 +30,16 @@ const char* const kOutNoticeLine = "*** Printing was stopped on this page ***";
 
 namespace {
 
-OutputStream g_device;                    // the stream a job opens
-OutputStream* g_printer_stream = nullptr; // characters through the driver's PRN_PUTC
-ScreenViewer g_viewer;
-std::function<OutDate()> g_date_source;
+// Wiring the program (or a test) installs: how the screen capture is shown, where today's date
+// comes from.
+ScreenViewer s_viewer;
+std::function<OutDate()> s_date_source;
+
+// A job's working records: each job opens the device stream afresh, points the printer stream at
+// it or at nothing, and takes and gives back the capture buffer; nothing is carried from one job
+// to the next.
+OutputStream s_device;                    // the stream a job opens
+OutputStream* s_printer_stream = nullptr; // characters through the driver's PRN_PUTC
 
 // The screen capture: the buffer and the write position; inactive when not capturing.
 struct Capture {
@@ -41,10 +47,11 @@ struct Capture {
     std::size_t pos = 0;
     bool active = false;
 };
-Capture g_capture;
+Capture s_capture;
 
-std::uint16_t g_box_colour = 0;
-Window g_printing_box{1, 0, 10, 4, 40, &g_box_colour, nullptr, nullptr, FRAME_DOUBLE};
+// The "Printing ..." box of a job, closed when the job ends.
+std::uint16_t s_box_colour = 0;
+Window s_printing_box{1, 0, 10, 4, 40, &s_box_colour, nullptr, nullptr, FRAME_DOUBLE};
 constexpr const char* kStopText = "Press Ctrl-Break to Stop.";
 
 std::uint16_t destination() {
@@ -60,22 +67,22 @@ void flush_out() {
 
 void putc_to(OutputStream* stream, char ch) {
     if (stream != nullptr) {
-        if (stream == g_printer_stream) {
+        if (stream == s_printer_stream) {
             prn_call(PRN_PUTC, static_cast<std::uint8_t>(ch));
         } else {
             stream->put(static_cast<std::uint8_t>(ch));
         }
     }
-    if (stream == g_out_stream && g_capture.active) {
+    if (stream == g_out_stream && s_capture.active) {
         if (ch == '\r') {
             return;
         }
-        if (g_capture.pos < g_capture.buffer.size()) {
+        if (s_capture.pos < s_capture.buffer.size()) {
             // The browser reads anchors (0x15), links (0x80, 0x81) and the end (0xFF) out of the
             // text: a report's own bytes of those values are shown as '?'.
             const auto byte = static_cast<std::uint8_t>(ch);
             const bool markup = byte == 0x15 || byte == 0x80 || byte == 0x81 || byte == 0xFF;
-            g_capture.buffer[g_capture.pos++] = markup ? '?' : ch;
+            s_capture.buffer[s_capture.pos++] = markup ? '?' : ch;
         } else {
             out_capture_full("All available memory in use.");
         }
@@ -83,8 +90,8 @@ void putc_to(OutputStream* stream, char ch) {
 }
 
 OutDate today() {
-    if (g_date_source) {
-        return g_date_source();
+    if (s_date_source) {
+        return s_date_source();
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -97,8 +104,8 @@ bool capture_alloc() {
     std::size_t size = kCaptureFirst;
     for (;;) {
         if (heap_take(size)) {
-            g_capture.buffer.assign(size, '\0');
-            g_capture.pos = 0;
+            s_capture.buffer.assign(size, '\0');
+            s_capture.pos = 0;
             return true;
         }
         if (size - kCaptureStep < kCaptureFloor) {
@@ -109,12 +116,12 @@ bool capture_alloc() {
 }
 
 void capture_free() {
-    if (!g_capture.buffer.empty()) {
-        heap_give(g_capture.buffer.size());
+    if (!s_capture.buffer.empty()) {
+        heap_give(s_capture.buffer.size());
     }
-    g_capture.buffer = {};
-    g_capture.pos = 0;
-    g_capture.active = false;
+    s_capture.buffer = {};
+    s_capture.pos = 0;
+    s_capture.active = false;
 }
 
 void progress_line(int row, const char* text) {
@@ -125,11 +132,11 @@ void progress_line(int row, const char* text) {
 } // namespace
 
 void out_set_screen_viewer(ScreenViewer viewer) {
-    g_viewer = std::move(viewer);
+    s_viewer = std::move(viewer);
 }
 
 void out_set_date_source(std::function<OutDate()> source) {
-    g_date_source = std::move(source);
+    s_date_source = std::move(source);
 }
 
 int out_vprintf(OutputStream* stream, std::string_view format, std::span<const FmtArg> args) {
@@ -190,7 +197,7 @@ void out_capture_full(const char* text) {
     msg_show(text, "Partial output will follow.", "Press any key to continue.");
     kbd_get_key();
     msg_close();
-    g_capture.active = false;
+    s_capture.active = false;
 }
 
 int out_open_device() {
@@ -201,39 +208,39 @@ int out_open_device() {
     if (name.empty()) {
         name = "LPT1";
     }
-    g_printer_stream = nullptr;
+    s_printer_stream = nullptr;
     if (!txt_equal_nocase(name, "con")) {
-        if (!g_device.open_append(name)) {
+        if (!s_device.open_append(name)) {
             msg_error("Cannot open output file:", 1);
             return -1;
         }
-        g_out_stream = &g_device;
-        g_printer_stream = &g_device;
+        g_out_stream = &s_device;
+        s_printer_stream = &s_device;
         return 0;
     }
-    if (!g_device.open_append("CON")) {
+    if (!s_device.open_append("CON")) {
         store_fatal(50);
         return -1;
     }
-    g_out_stream = &g_device;
+    g_out_stream = &s_device;
     return 0;
 }
 
 int out_open_lpt1() {
-    g_printer_stream = nullptr;
-    if (!g_device.open_append("LPT1")) {
+    s_printer_stream = nullptr;
+    if (!s_device.open_append("LPT1")) {
         msg_error("Cannot open output file:", 1);
         return -1;
     }
-    g_out_stream = &g_device;
+    g_out_stream = &s_device;
     if (g_prn_version > 4) {
-        g_printer_stream = &g_device;
+        s_printer_stream = &s_device;
     }
     return 0;
 }
 
 void out_close_device() {
-    g_printer_stream = nullptr;
+    s_printer_stream = nullptr;
     if (g_out_stream != nullptr) {
         g_out_stream->close();
         g_out_stream = nullptr;
@@ -248,21 +255,21 @@ void out_discard_pending() {
 
 void out_printing_box(const char* text) {
     const std::string_view t = text ? text : "";
-    if (g_printing_box.state & WIN_OPEN) {
+    if (win_is_open(&s_printing_box)) {
         win_goto(1, 3);
         win_puts(t);
         return;
     }
-    win_free(&g_printing_box);
+    win_free(&s_printing_box);
     const int longest = static_cast<int>(std::max(t.size(), std::string_view(kStopText).size()));
-    g_printing_box.width = longest + 6;
-    g_printing_box.left = (80 - g_printing_box.width) / 2;
-    g_box_colour = g_config.colour_popup;
-    if (win_open(&g_printing_box) != WIN_OK) {
+    s_printing_box.width = longest + 6;
+    s_printing_box.left = (80 - s_printing_box.width) / 2;
+    s_box_colour = g_config.colour_popup;
+    if (win_open(&s_printing_box) != WIN_OK) {
         return;
     }
     win_goto(1, 3);
-    vid_set_cells_attr(longest, static_cast<std::uint8_t>(g_box_colour | 0x80));
+    vid_set_cells_attr(longest, static_cast<std::uint8_t>(s_box_colour | 0x80));
     win_goto(1, 3);
     win_puts(t);
     win_goto(2, 3);
@@ -270,9 +277,9 @@ void out_printing_box(const char* text) {
 }
 
 void out_printing_box_close() {
-    if (win_top() == &g_printing_box) {
+    if (win_top() == &s_printing_box) {
         win_close();
-        win_free(&g_printing_box);
+        win_free(&s_printing_box);
     }
 }
 
@@ -368,10 +375,10 @@ void out_produce(const ReportFn& report) {
                     return;
                 }
                 opened = true;
-                if (g_printer_stream != nullptr) {
+                if (s_printer_stream != nullptr) {
                     g_config.output_dest = OUT_DEST_LPT1;
                 }
-                prn_set_stream(g_printer_stream);
+                prn_set_stream(s_printer_stream);
                 prn_call(destination() == OUT_DEST_LPT1 ? PRN_BEGIN_SESSION : PRN_END_SESSION);
                 prn_reset();
                 out_printing_box("Printing ...");
@@ -388,7 +395,7 @@ void out_produce(const ReportFn& report) {
             trap_protect([] { prn_end_session(); });
         } else {
             g_out_stream = nullptr;
-            g_printer_stream = nullptr;
+            s_printer_stream = nullptr;
             prn_set_stream(nullptr);
             win_progress_open();
             if (!capture_alloc()) {
@@ -398,19 +405,19 @@ void out_produce(const ReportFn& report) {
             } else {
                 progress_line(1, "Producing output for screen.");
                 progress_line(3, "Please wait . . .");
-                g_capture.active = true;
+                s_capture.active = true;
                 int broken = 0;
                 const int rc = trap_protect([&] { broken = brk_run_protected(report, false); });
                 aborted = rc != 0;
-                g_capture.active = false;
+                s_capture.active = false;
                 win_close_to_depth(depth + 2);
                 if (!broken && !aborted) {
-                    const std::size_t end = std::min(g_capture.pos, g_capture.buffer.size() - 2);
-                    std::string text(g_capture.buffer.data(), end);
+                    const std::size_t end = std::min(s_capture.pos, s_capture.buffer.size() - 2);
+                    std::string text(s_capture.buffer.data(), end);
                     text.push_back('\xFF');
                     capture_free();
-                    if (g_viewer) {
-                        g_viewer("Screen Output", text);
+                    if (s_viewer) {
+                        s_viewer("Screen Output", text);
                     } else {
                         help::help_set_browse_text(
                             std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -430,7 +437,7 @@ void out_produce(const ReportFn& report) {
     }
     prn_set_stream(nullptr);
     g_out_stream = nullptr;
-    g_printer_stream = nullptr;
+    s_printer_stream = nullptr;
     win_close_to_depth(depth);
     g_config.output_dest = saved_dest;
     g_last_key = 0;

@@ -25,22 +25,23 @@ constexpr std::array<const char*, 7> kItems = {"Screen", "Printer (LPT1)", "LPT2
                                                "COM1",   "COM2",           "File..."};
 constexpr int kMaxStatus = 65;
 
-std::uint16_t g_list_colour = 0;
-Window g_dest_window{1, 16, 0, 8, 18, &g_list_colour, nullptr, nullptr, FRAME_SINGLE_SHADOW};
-bool g_with_screen = true;
+// The chooser's window and whether it lists Screen: set up by each run of the chooser.
+std::uint16_t s_list_colour = 0;
+Window s_dest_window{1, 16, 0, 8, 18, &s_list_colour, nullptr, nullptr, FRAME_SINGLE_SHADOW};
+bool s_with_screen = true;
 
 // Table index of a list index.
 int table_index(int list_index) {
-    return g_with_screen ? list_index : list_index + 1;
+    return s_with_screen ? list_index : list_index + 1;
 }
 
 int item_count() {
-    return g_with_screen ? 7 : 6;
+    return s_with_screen ? 7 : 6;
 }
 
 void out_dest_frame() {
     // The title line spans the box's inner width, from its first column.
-    const int inner = g_dest_window.width - 2;
+    const int inner = s_dest_window.width - 2;
     const std::string title = txt_format("%p\xC4=*s", inner, " Print To ");
     win_goto(0, 0);
     win_puts(title);
@@ -124,7 +125,7 @@ ListAction out_dest_key(void* its, int i) {
         return LIST_LEAVE;
     }
     if (key == KEY_F1) {
-        if (g_with_screen) {
+        if (s_with_screen) {
             out_dest_help();
         } else {
             out_dest_help_print();
@@ -135,7 +136,7 @@ ListAction out_dest_key(void* its, int i) {
 }
 
 void out_dest_menu(bool with_screen) {
-    g_with_screen = with_screen;
+    s_with_screen = with_screen;
     const int count = item_count();
     const char* items[7] = {};
     for (int i = 0; i < count; ++i) {
@@ -145,11 +146,11 @@ void out_dest_menu(bool with_screen) {
     if (!with_screen) {
         start = std::max(start - 1, 0);
     }
-    g_dest_window.top = g_config.display_type == DISPLAY_COLOR ? 0 : 1;
-    g_dest_window.height = count + 1 + 1; // the items, the title line and the frame
-    g_list_colour = g_config.colour_popup;
-    g_dest_window.on_open = out_dest_frame;
-    if (const int err = win_open(&g_dest_window); err != WIN_OK) {
+    s_dest_window.top = g_config.display_type == DISPLAY_COLOR ? 0 : 1;
+    s_dest_window.height = count + 1 + 1; // the items, the title line and the frame
+    s_list_colour = g_config.colour_popup;
+    s_dest_window.on_open = out_dest_frame;
+    if (const int err = win_open(&s_dest_window); err != WIN_OK) {
         win_error(err);
         return;
     }
@@ -164,7 +165,7 @@ void out_dest_menu(bool with_screen) {
     list.key = out_dest_key;
     list_run_sparse(&list, start);
     win_close();
-    win_free(&g_dest_window);
+    win_free(&s_dest_window);
     g_last_key = 0;
 }
 

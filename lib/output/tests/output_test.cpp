@@ -188,6 +188,30 @@ TEST_F(OutputFixture, RulesFallBackToTextWithoutPrinterGraphics) {
     EXPECT_EQ(shown_text, "-----\n===\n" + std::string(80, '=') + "\n--\xFF");
 }
 
+// A job's box opens once; later texts go into it, and closing it puts the screen back. A record
+// that a forgotten window stack left saying open (an abandoned job, the end of a test) must not
+// keep the next job's box from opening.
+TEST_F(OutputFixture, PrintingBoxOpensOnceAndAgainAfterTheStackWasForgotten) {
+    const std::vector<std::uint16_t> before = screen.port.cells();
+    out_printing_box("Printing ...");
+    ASSERT_EQ(win_depth(), 1);
+    EXPECT_NE(screen.port.text().find("Printing ..."), std::string::npos);
+    EXPECT_NE(screen.port.text().find("Press Ctrl-Break to Stop."), std::string::npos);
+    out_printing_box("Page 2 ......");
+    EXPECT_EQ(win_depth(), 1) << "written into the open box";
+    EXPECT_NE(screen.port.text().find("Page 2 ......"), std::string::npos);
+    out_printing_box_close();
+    EXPECT_EQ(win_depth(), 0);
+    EXPECT_EQ(screen.port.cells(), before);
+
+    out_printing_box("Printing ...");
+    g_window_state.reset();
+    out_printing_box("Printing ...");
+    EXPECT_EQ(win_depth(), 1) << "opened again";
+    out_printing_box_close();
+    EXPECT_EQ(win_depth(), 0);
+}
+
 TEST_F(OutputFixture, PrintedDate) {
     g_config.output_dest = OUT_DEST_SCREEN;
     out_set_date_source([] { return OutDate{1996, 9, 4}; });
