@@ -13,7 +13,8 @@
 namespace qrv {
 namespace {
 
-void (*g_after_install)() = nullptr;
+// Wiring: what runs after a driver was installed (prn_set_after_install).
+void (*s_after_install)() = nullptr;
 
 // Free bytes of the data file's drive, -1 when they cannot be read.
 std::int64_t data_drive_free() {
@@ -87,8 +88,8 @@ int prn_install_driver(std::string_view dos_path) {
     write_or_fatal(kStoreEndTag.data(), kStoreEndTag.size(), 158);
     store_close(154);
 
-    if (g_after_install != nullptr) {
-        g_after_install();
+    if (s_after_install != nullptr) {
+        s_after_install();
     }
     return PRN_INSTALL_OK;
 }
@@ -111,7 +112,7 @@ const char* prn_install_message(int result) {
 }
 
 void prn_set_after_install(void (*hook)()) {
-    g_after_install = hook;
+    s_after_install = hook;
 }
 
 } // namespace qrv

@@ -34,10 +34,12 @@ struct Description {
     std::string info2;
 };
 
-Window g_frame{1, 0, 0, 20, 80, &g_config.colour_bar_menu, nullptr, nullptr, FRAME_DOUBLE};
-Window g_keys{1, 0, 20, 5, 80, &g_config.colour_backdrop, nullptr, nullptr, FRAME_NONE};
-std::string g_dir;
-bool g_other_dir = false;
+// The chooser's screen, set up by each run of the chooser: the frame of the list, the key lines
+// below it, the directory listed and whether F2 asked for another.
+Window s_frame{1, 0, 0, 20, 80, &g_config.colour_bar_menu, nullptr, nullptr, FRAME_DOUBLE};
+Window s_keys{1, 0, 20, 5, 80, &g_config.colour_backdrop, nullptr, nullptr, FRAME_NONE};
+std::string s_dir;
+bool s_other_dir = false;
 
 // The key lines, into the top window (the key window).
 void put_key_lines() {
@@ -51,11 +53,11 @@ void put_key_lines() {
 // a third lies below them; with the key window and the frame alone (a first run before any
 // screen of the program) the lines written when the key window opened stand.
 void write_keys() {
-    if (win_top() != &g_frame) {
+    if (win_top() != &s_frame) {
         return;
     }
     win_swap_top(); // the key window is just below the frame
-    if (win_top() == &g_keys) {
+    if (win_top() == &s_keys) {
         put_key_lines();
         win_swap_top();
     }
@@ -64,23 +66,23 @@ void write_keys() {
 void prn_chooser_frame() {
     write_keys();
     win_goto(1, 2);
-    win_puts(txt_format("%=76s", g_dir));
+    win_puts(txt_format("%=76s", s_dir));
     win_goto(0, 30);
     win_puts("[ Choose A Printer ]");
-    const int row = g_frame.height - 1 - 4;
+    const int row = s_frame.height - 1 - 4;
     win_goto(row, 0);
     win_put_char('\xCC');
-    for (int i = 1; i < g_frame.width - 1; ++i) {
+    for (int i = 1; i < s_frame.width - 1; ++i) {
         win_put_char('\xCD');
     }
     win_put_char('\xB9');
 }
 
 void prn_show_description(PickNode* node) {
-    const int first = g_frame.height - 1 - 3;
+    const int first = s_frame.height - 1 - 3;
     for (int row : {first, first + 1}) {
         win_goto(row, 1);
-        win_puts(std::string(static_cast<std::size_t>(g_frame.width - 2), ' '));
+        win_puts(std::string(static_cast<std::size_t>(s_frame.width - 2), ' '));
     }
     if (node == nullptr || bios::port().key_waiting()) {
         return; // a held arrow key scrolls without reading files
@@ -143,7 +145,7 @@ ListAction prn_chooser_key(void*, int index) {
         return LIST_HANDLED;
     }
     if (key == KEY_F2) {
-        g_other_dir = true;
+        s_other_dir = true;
         return LIST_LEAVE;
     }
     return LIST_NAVIGATE;
@@ -194,31 +196,31 @@ void prn_chooser_help() {
 }
 
 void prn_choose_driver() {
-    if (const int err = win_open(&g_keys); err != WIN_OK) {
+    if (const int err = win_open(&s_keys); err != WIN_OK) {
         win_error(err);
         return;
     }
     put_key_lines();
-    if (const int err = win_open(&g_frame); err != WIN_OK) {
+    if (const int err = win_open(&s_frame); err != WIN_OK) {
         win_error(err);
         win_close();
-        win_free(&g_keys);
+        win_free(&s_keys);
         return;
     }
-    g_dir.clear();
-    if (!path_search(g_dir, "*.qrd", kWhat, "QWCEABR", nullptr)) {
-        path_search(g_dir, "*.qrd", kWhat, "U", nullptr);
+    s_dir.clear();
+    if (!path_search(s_dir, "*.qrd", kWhat, "QWCEABR", nullptr)) {
+        path_search(s_dir, "*.qrd", kWhat, "U", nullptr);
     }
     const PickDesc desc = make_desc();
     for (;;) {
-        g_other_dir = false;
+        s_other_dir = false;
         prn_chooser_frame();
         int code = 0;
-        PickNode* chosen = pick_file(&desc, "*.QRD", g_dir, kWhat, code);
-        if (g_other_dir) {
-            std::string dir = g_dir;
-            if (path_search(dir, "*.qrd", kWhat, "U", g_dir.c_str())) {
-                g_dir = dir;
+        PickNode* chosen = pick_file(&desc, "*.QRD", s_dir, kWhat, code);
+        if (s_other_dir) {
+            std::string dir = s_dir;
+            if (path_search(dir, "*.qrd", kWhat, "U", s_dir.c_str())) {
+                s_dir = dir;
             }
             pick_free_list();
             continue;
@@ -246,13 +248,13 @@ void prn_choose_driver() {
         pick_free_list();
     }
     pick_free_list();
-    if (win_top() == &g_frame) {
+    if (win_top() == &s_frame) {
         win_close();
-        win_free(&g_frame);
+        win_free(&s_frame);
     }
-    if (win_top() == &g_keys) {
+    if (win_top() == &s_keys) {
         win_close();
-        win_free(&g_keys);
+        win_free(&s_keys);
     }
 }
 

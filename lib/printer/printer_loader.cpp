@@ -81,7 +81,8 @@ namespace {
 void default_message(const char* text) {
     msg_error(text, 0);
 }
-void (*g_load_message)(const char*) = default_message;
+// Wiring: how a load failure is told (prn_set_load_message).
+void (*s_load_message)(const char*) = default_message;
 
 struct SourceCloser {
     DriverRecordSource& source;
@@ -174,9 +175,9 @@ int prn_load_driver(DriverRecordSource& source) {
 int prn_load_driver_checked(DriverRecordSource& source) {
     const int result = prn_load_driver(source);
     if (result == PRN_LOAD_NO_MEMORY) {
-        g_load_message("Unable to allocate memory for printer driver.");
+        s_load_message("Unable to allocate memory for printer driver.");
     } else if (result == PRN_LOAD_READ_ERROR) {
-        g_load_message("Error reading printer driver.");
+        s_load_message("Error reading printer driver.");
     }
     return result;
 }
@@ -192,7 +193,7 @@ int prn_load_driver_checked() {
 }
 
 void prn_set_load_message(void (*show)(const char* text)) {
-    g_load_message = show != nullptr ? show : default_message;
+    s_load_message = show != nullptr ? show : default_message;
 }
 
 } // namespace qrv

@@ -13,14 +13,16 @@
 namespace qrv {
 namespace {
 
-void (*g_change_printer)() = nullptr;
+// Wiring: what "Change Printer..." runs (prn_set_change_printer).
+void (*s_change_printer)() = nullptr;
 
-Window g_one_quality_box;
+// The one-quality box, set up afresh each time it is shown.
+Window s_one_quality_box;
 
 } // namespace
 
 void prn_set_change_printer(void (*change)()) {
-    g_change_printer = change;
+    s_change_printer = change;
 }
 
 int prn_quality_menu() {
@@ -72,8 +74,8 @@ int prn_setup_menu() {
         const int chosen = menu_popup(lines, 9, 3, -1, -1, 0, 2, &g_config.colour_popup);
         switch (chosen) {
         case 0:
-            if (g_change_printer != nullptr) {
-                g_change_printer();
+            if (s_change_printer != nullptr) {
+                s_change_printer();
             }
             prn_quality_menu();
             return 1;
@@ -81,19 +83,19 @@ int prn_setup_menu() {
             if (prn_quality_count() > 1) {
                 prn_quality_menu();
             } else {
-                g_one_quality_box = Window{};
-                g_one_quality_box.type = WIN_OUTSIDE_BORDER;
-                g_one_quality_box.left = 26;
-                g_one_quality_box.top = 9;
-                g_one_quality_box.width = 28;
-                g_one_quality_box.height = 4;
-                g_one_quality_box.colour = &g_config.colour_message;
-                g_one_quality_box.frame = FRAME_DOUBLE;
+                s_one_quality_box = Window{};
+                s_one_quality_box.type = WIN_OUTSIDE_BORDER;
+                s_one_quality_box.left = 26;
+                s_one_quality_box.top = 9;
+                s_one_quality_box.width = 28;
+                s_one_quality_box.height = 4;
+                s_one_quality_box.colour = &g_config.colour_message;
+                s_one_quality_box.frame = FRAME_DOUBLE;
                 static const ScreenItem items[] = {{0, 1, "This printer has only one"},
                                                    {1, 1, "possible print quality."},
                                                    {3, 1, "Press any key to continue."},
                                                    {-1, 0, nullptr}};
-                msg_help_box(&g_one_quality_box, items);
+                msg_help_box(&s_one_quality_box, items);
             }
             return 1;
         default:
