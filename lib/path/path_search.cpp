@@ -147,11 +147,11 @@ bool ask_user(std::string& out, const char* what, const char* current) {
         return false;
     }
     // The window goes also when an abort leaves the prompt or the picker.
-    const ScopeExit close([&window] {
-        if (win_top() == &window) {
+    const ScopeExit close([w = &window] {
+        if (win_top() == w) {
             win_close();
         }
-        win_free(&window);
+        win_free(w);
     });
     g_path_state.prompt(what, current);
     return path_pick_dir(out) == 0;
