@@ -214,9 +214,7 @@ TEST_F(AceRun, ReportGenerationPrintsTheTickedPagesToAFileForOneRun) {
     EXPECT_NE(pages[0].find("for Robert A. Demo"), std::string::npos) << pages[0];
     EXPECT_TRUE(pages[2].empty());
     // The page's body as the report's own golden text has it (that one adds a footer).
-    const std::string golden = report_pages(read_file(fs::path(std::getenv("QRV_SOURCE_DIR")
-                                                                   ? std::getenv("QRV_SOURCE_DIR")
-                                                                   : ".") /
+    const std::string golden = report_pages(read_file(qrv::test_support::source_dir() /
                                                       "source/ace_plan/tests/golden/dilemma.txt"))
                                    .front();
     const std::string last_line = "Assured Career Earnings Plan says \"NO\" to taxes!\n";

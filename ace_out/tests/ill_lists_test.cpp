@@ -23,21 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ListFixture : DosTree {
-    std::vector<unsigned> keys;
-    std::size_t next = 0;
-    std::vector<std::string> screens; // the whole screen at each key wait
-
-    ListFixture() {
-        port.on_wait = [this] {
-            std::string s;
-            for (int r = 0; r < 25; ++r) {
-                s += port.row_text(r) + "\n";
-            }
-            screens.push_back(s);
-            port.push_key(key_word(next < keys.size() ? keys[next++] : KEY_ESC));
-        };
-    }
+struct ListFixture : DosTree, ScriptedKeys {
+    ListFixture() { answer_waits(port); }
 
     // Writes bytes to c/<rel> with a modification time `age` hours before a fixed moment.
     void write(const std::string& rel, const std::vector<std::uint8_t>& bytes, int hours_old) {

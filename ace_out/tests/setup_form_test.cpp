@@ -135,11 +135,7 @@ TEST(SetupForm, F6UnderFortySaysSoAndLoadsNothing) {
     const PlanCase before = g_case;
     std::vector<std::string> seen;
     f.port.on_wait = [&] {
-        std::string s;
-        for (int r = 0; r < 25; ++r) {
-            s += f.port.row_text(r) + "\n";
-        }
-        seen.push_back(s);
+        seen.push_back(screen_text(f.port));
         f.port.push_key(key_word(KEY_ESC));
     };
     g_cur_form = &g_setup_form;

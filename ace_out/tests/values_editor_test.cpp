@@ -90,21 +90,11 @@ TEST(ValuesEditorRows, CompactKeepsRowsWithValue) {
     EXPECT_EQ(ill.Years[3].Year, 0) << "the row after the kept ones ends the table";
 }
 
-struct EditorFixture : DosTree {
-    std::vector<unsigned> keys;
-    std::size_t next = 0;
-    std::vector<std::string> screens;
+struct EditorFixture : DosTree, ScriptedKeys {
     EditorFixture() {
         mkdir("c/ed");
         file("c/ed/notes.txt");
-        port.on_wait = [this] {
-            std::string s;
-            for (int r = 0; r < 25; ++r) {
-                s += port.row_text(r) + "\n";
-            }
-            screens.push_back(s);
-            port.push_key(key_word(next < keys.size() ? keys[next++] : KEY_ESC));
-        };
+        answer_waits(port);
     }
     void type(const std::string& text) {
         for (char c : text) {

@@ -68,9 +68,8 @@ struct VitalogRun : ::testing::Test {
 
     // The snapshot against its golden picture, dot for dot.
     void check_picture(const std::string& snap, const std::string& golden) {
-        const char* src = std::getenv("QRV_SOURCE_DIR");
         const fs::path want_file =
-            fs::path(src != nullptr ? src : ".") / "bio/tests/golden" / (golden + ".png");
+            qrv::test_support::source_dir() / "bio/tests/golden" / (golden + ".png");
         const fs::path got_file = snaps / (snap + ".png");
         ASSERT_TRUE(fs::exists(got_file)) << snap;
         if (std::getenv("QRV_UPDATE_GOLDENS") != nullptr) {

@@ -3,12 +3,15 @@
 // when the test ends.
 
 #include "lib/bios/heap_budget.h"
+#include "lib/bios/keyboard.h"
 #include "lib/bios/testing.h"
 #include "lib/window/message_box.h"
 #include "lib/window/screen_settings.h"
 #include "lib/window/window.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace qrv {
 
@@ -16,6 +19,30 @@ namespace qrv {
 inline uint16_t key_word(unsigned code) {
     return static_cast<uint16_t>(code < 128 ? code : (code - 128) << 8);
 }
+
+// The whole screen as text, a line a row.
+inline std::string screen_text(const bios::MemoryPort& port) {
+    std::string s;
+    for (int r = 0; r < bios::kRows; ++r) {
+        s += port.row_text(r) + "\n";
+    }
+    return s;
+}
+
+// Answers each key wait of a screen with the next of `keys` (library key codes; Esc once they run
+// out), keeping the whole screen as it stood at each wait.
+struct ScriptedKeys {
+    std::vector<unsigned> keys;
+    std::size_t next = 0;
+    std::vector<std::string> screens;
+
+    void answer_waits(bios::MemoryPort& port) {
+        port.on_wait = [this, &port] {
+            screens.push_back(screen_text(port));
+            port.push_key(key_word(next < keys.size() ? keys[next++] : KEY_ESC));
+        };
+    }
+};
 
 // The text without its trailing blanks.
 inline std::string trimmed(std::string t) {

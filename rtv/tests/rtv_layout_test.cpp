@@ -32,22 +32,11 @@ Install show_install(const char* display) {
     return in;
 }
 
-std::string pgdn(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) {
-        s += "PgDn ";
-    }
-    return s;
-}
-
 class RtvLayout : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RtvLayout, NoTextOfAnyStepTouchesAnotherOrAPicture) {
-    std::vector<std::string> scripts;
-    for (int n = 0; n < 60; ++n) {
-        scripts.push_back(pgdn(n));
-    }
-    const std::vector<Shot> shots = qrv::layout::take_shots(show_install(GetParam()), scripts);
+    const std::vector<Shot> shots =
+        qrv::layout::take_shots(show_install(GetParam()), qrv::layout::step_scripts(60));
     qrv::layout::Fonts fonts(qrv::test_support::suite_dir());
     int taken = 0;
     for (const Shot& shot : shots) {

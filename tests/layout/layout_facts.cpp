@@ -348,4 +348,20 @@ std::vector<Shot> take_shots(const Install& install, const std::vector<std::stri
     return shots;
 }
 
+std::string pgdn(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += "PgDn ";
+    }
+    return s;
+}
+
+std::vector<std::string> step_scripts(int steps) {
+    std::vector<std::string> scripts;
+    for (int n = 0; n < steps; ++n) {
+        scripts.push_back(pgdn(n));
+    }
+    return scripts;
+}
+
 } // namespace qrv::layout

@@ -118,4 +118,9 @@ struct Install {
 // not live to take is left with taken false (the show had already ended).
 std::vector<Shot> take_shots(const Install& install, const std::vector<std::string>& scripts);
 
+// PgDn `n` times, as a key script ("PgDn PgDn ").
+std::string pgdn(int n);
+// The scripts to each of a show's first `steps` steps: no key, one PgDn, two, ...
+std::vector<std::string> step_scripts(int steps);
+
 } // namespace qrv::layout

@@ -14,6 +14,14 @@ fs::path suite_dir() {
     return QRV_BUILT_SUITE_DIR;
 }
 
+fs::path source_dir() {
+    const char* env = std::getenv("QRV_SOURCE_DIR");
+    if (env != nullptr && *env != '\0') {
+        return env;
+    }
+    return QRV_BUILT_SOURCE_DIR;
+}
+
 std::optional<fs::path> find_suite_file(const fs::path& rel) {
     fs::path p = suite_dir() / rel;
     std::error_code ec;

@@ -20,4 +20,8 @@ std::optional<std::filesystem::path> find_suite_file(const std::filesystem::path
 // What a test says when a file of the suite is missing.
 std::string missing_from_suite(const std::filesystem::path& rel);
 
+// The source tree (where the golden files are): QRV_SOURCE_DIR when set and not empty, else the
+// one the build was configured from.
+std::filesystem::path source_dir();
+
 } // namespace qrv::test_support

@@ -192,6 +192,17 @@ TEST(SuiteRunTest, SuiteFilesAreTakenFromTheDirectoryTheVariableNames) {
     EXPECT_FALSE(missing);
 }
 
+TEST(SuiteRunTest, TheSourceTreeIsTheVariablesOrTheBuildsOwn) {
+    const ScratchDir tree("support_source");
+    ::setenv("QRV_SOURCE_DIR", tree.path().c_str(), 1);
+    const fs::path named = source_dir();
+    ::setenv("QRV_SOURCE_DIR", "", 1);
+    const fs::path own = source_dir();
+    ::unsetenv("QRV_SOURCE_DIR");
+    EXPECT_EQ(named, tree.path());
+    EXPECT_TRUE(fs::exists(own / "tests/support/suite_dir.h")) << own;
+}
+
 TEST(SuiteRunTest, RunsFromTheDriveWithTheHeadlessSettingsAndTheKeyScript) {
     SuiteRun run("support");
     run.env().set("PROBE_SHOW", "QRVDRIVES QRV_DISPLAY QRV_CLOCK QRV_KEYS QRV_SNAPDIR");

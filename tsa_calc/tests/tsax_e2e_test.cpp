@@ -75,10 +75,10 @@ TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
     EXPECT_NE(booklet.find("STANDARD CALCULATION/GENERAL ELECTION WORKSHEET"), std::string::npos);
     EXPECT_NE(booklet.find("$     12,500 increased"), std::string::npos);
     // The whole booklet as the built-in driver prints it, byte for byte.
-    if (const char* source = std::getenv("QRV_SOURCE_DIR")) {
-        EXPECT_EQ(booklet,
-                  read_file(fs::path(source) / "tsa_calc/tests/golden/booklet_default.txt"));
-    }
+    const fs::path golden =
+        qrv::test_support::source_dir() / "tsa_calc/tests/golden/booklet_default.txt";
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    EXPECT_EQ(booklet, read_file(golden));
 }
 
 TEST_F(TsaxRun, HelpAndScreenOutput) {

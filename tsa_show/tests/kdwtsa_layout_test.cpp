@@ -31,13 +31,7 @@ Install show_install() {
     return in;
 }
 
-std::string pgdn(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) {
-        s += "PgDn ";
-    }
-    return s;
-}
+using qrv::layout::pgdn;
 
 std::vector<ShownText> shown(const Shot& shot, qrv::layout::Fonts& fonts) {
     return qrv::layout::shown_texts(shot.texts, shot.snap, fonts);
@@ -72,11 +66,8 @@ void expect_underlined(const Shot& shot, const ShownText& t, std::size_t i, int 
 }
 
 TEST(KdwtsaLayout, NoTwoTextsOfAnyStepMeet) {
-    std::vector<std::string> scripts;
-    for (int n = 0; n < 70; ++n) {
-        scripts.push_back(pgdn(n));
-    }
-    const std::vector<Shot> shots = qrv::layout::take_shots(show_install(), scripts);
+    const std::vector<Shot> shots =
+        qrv::layout::take_shots(show_install(), qrv::layout::step_scripts(70));
     qrv::layout::Fonts fonts(qrv::test_support::suite_dir());
     int taken = 0;
     for (const Shot& shot : shots) {

@@ -5,6 +5,7 @@
 #include "platform/gfx/effects.h"
 #include "platform/gfx/palette.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/suite_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path golden_dir() {
-    const char* src = std::getenv("QRV_SOURCE_DIR");
-    return fs::path(src != nullptr ? src : ".") / "platform/gfx/tests/golden";
+    return test_support::source_dir() / "platform/gfx/tests/golden";
 }
 
 void check(const std::string& name, const Bitmap& bm, const Palette& pal) {

@@ -42,8 +42,7 @@ private:
 };
 
 inline std::filesystem::path golden_dir() {
-    const char* source = std::getenv("QRV_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".") / "source/ace_plan/tests/golden";
+    return qrv::test_support::source_dir() / "source/ace_plan/tests/golden";
 }
 
 // Loads the demo case into g_case, with the policies to include, and runs the computing step of
