@@ -2,6 +2,8 @@
 // computed limits, all money in signed 32-bit cents.
 #pragma once
 
+#include "lib/store/store_record.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -11,7 +13,7 @@ namespace qrv::tsax {
 inline constexpr char kAllowanceTag[] = "QRV001T";
 inline constexpr std::uint16_t kAllowanceTotalLength = 81;
 inline constexpr std::uint16_t kAllowanceSecondWord = 66;
-inline constexpr std::size_t kRecordHeaderSize = 15;
+using qrv::kRecordHeaderSize;
 
 struct AllowanceRecord {
     // The store's 15-byte record header, kept as read so that a round trip leaves it unchanged.

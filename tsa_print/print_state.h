@@ -7,6 +7,7 @@
 // mask (63) and a word cleared with it (65).
 #pragma once
 
+#include "lib/store/store_record.h"
 #include "source/tsa_values/tsax_values.h"
 
 #include <array>
@@ -19,10 +20,10 @@ namespace qrv::tsaxprnt {
 inline constexpr char kPrintStateTag[] = "QRV0D90";
 inline constexpr std::uint16_t kPrintStateTotalLength = 67;
 inline constexpr std::uint16_t kPrintStateSecondWord = 46;
-inline constexpr std::size_t kRecordHeaderSize = 15;
 using qrv::kPlanFieldsEnd;
 using qrv::kPlanFieldsFirst;
 using qrv::kPlanValuesSize;
+using qrv::kRecordHeaderSize;
 inline constexpr std::uint16_t kAllPages = 0xFFFF;
 
 // The plan values (only the fields at offsets 15 to 60 are used here; the reserved stretches
