@@ -28,7 +28,8 @@ FieldDef line(int n, const char* label, std::int16_t up, std::int16_t down) {
                       {up, down, up, down, down}, 47, FLD_FILL_INACTIVE | FLD_REDRAW_SELF);
 }
 
-FieldDef g_cover_fields[7] = {
+// The form's field table, built once (the engine takes it through a non-const pointer).
+FieldDef s_cover_fields[7] = {
     {fld_always_true, 5 * 100 + 17, 5 * 100 + 30, 30, g_config.personalization.data(),
      "Personalize:", fld_edit_string, fld_show_text, fld_always_true_data, 6, 1, 6, 1, 1, 43, 0},
     line(1, "1:", 0, 2),
@@ -44,7 +45,7 @@ FieldDef g_cover_fields[7] = {
 FormDef g_cover_form{
     fld_always_true,   cover_paint,  fld_always_false, 7,
     cover_after_field, before_field, lib_nop,          form_key_ends_edit,
-    g_cover_fields,    0xB0,         "F1=Help",        "Esc=Exit Agent Information"};
+    s_cover_fields,    0xB0,         "F1=Help",        "Esc=Exit Agent Information"};
 
 void cover_paint() {
     win_title_bar("Edit Cover Page Information", 1, 1);

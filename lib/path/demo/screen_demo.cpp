@@ -17,17 +17,20 @@
 #include <cstdlib>
 #include <string>
 
-using namespace qrv;
-
+namespace qrv {
 namespace {
 
-BarMenuItem g_print{"Print Report", nullptr, nullptr, nullptr};
-BarMenuItem g_setup{"Printer Setup", nullptr, nullptr, &g_print};
-BarMenuItem g_cover{"Cover Page Information", nullptr, nullptr, &g_setup};
+// The demonstration's bar menu and pop-up menu, tables set once.
+BarMenuItem s_print{"Print Report", nullptr, nullptr, nullptr};
+BarMenuItem s_setup{"Printer Setup", nullptr, nullptr, &s_print};
+BarMenuItem s_cover{"Cover Page Information", nullptr, nullptr, &s_setup};
 
 const char* const kMenu[] = {"Output", "Screen ", "Printer", "File   "};
 
 } // namespace
+} // namespace qrv
+
+using namespace qrv;
 
 int main(int argc, char** argv) {
     console_port_install();
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
     scr_notice_box();
 
     menu_popup(kMenu, 4, 3, -1, -1, 0, -1, &g_config.colour_popup);
-    menu_bar_run_left(&g_cover);
+    menu_bar_run_left(&s_cover);
     scr_display_type_menu();
 
     std::string dir;
