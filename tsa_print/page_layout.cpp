@@ -47,19 +47,6 @@ constexpr const char* LAY_ERROR_TEXTS[] = {"",
 constexpr const char* kCaptionWideMembers[] = {"COMPANY.GIF", "PARTNERS.GIF", "MSOLE.GIF",
                                                "FSOLE.GIF",   "MEXEC.GIF",    "FEXEC.GIF"};
 
-// The cell height of a .GFT file, read from its header; -1 when it is no font.
-int font_file_height(const std::string& host_path) {
-    std::ifstream in(host_path, std::ios::binary);
-    std::array<unsigned char, 12> h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) {
-        return -1;
-    }
-    if (std::memcmp(h.data(), "QGFT", 4) != 0) {
-        return -1;
-    }
-    return get_u16(h, 10);
-}
-
 // Fonts found and loaded once per print job: the directory each pattern was found in, the font
 // files of a directory and pattern with their cell heights, and each loaded font. Outside a job
 // every look is made afresh.
@@ -91,7 +78,7 @@ const std::vector<std::pair<std::string, int>>& font_files(const std::string& di
         if (!host) {
             continue;
         }
-        if (const int height = font_file_height(*host); height > 0) {
+        if (const int height = qrv::gfx::gft_file_height(*host); height > 0) {
             files.emplace_back(name, height);
         }
     }

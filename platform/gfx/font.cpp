@@ -4,18 +4,34 @@
 #include "platform/gfx/result.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <fstream>
 
 namespace qrv::gfx {
 
 namespace {
 constexpr char gft_magic[4] = {'Q', 'G', 'F', 'T'};
 constexpr int gft_max_height = 256;
+
+bool gft_header_ok(std::span<const std::uint8_t> d) {
+    return d.size() >= gft_header_size && std::memcmp(d.data(), gft_magic, 4) == 0 &&
+           get_u16(d, 4) == 1;
+}
+
 } // namespace
 
+int gft_file_height(const std::string& host_path) {
+    std::ifstream in(host_path, std::ios::binary);
+    std::array<std::uint8_t, gft_header_size> h{};
+    if (!in.read(reinterpret_cast<char*>(h.data()), h.size()) || !gft_header_ok(h)) {
+        return -1;
+    }
+    return get_u16(std::span<const std::uint8_t>(h), 10);
+}
+
 int Font::parse(std::span<const std::uint8_t> d) {
-    if (d.size() < gft_header_size || std::memcmp(d.data(), gft_magic, 4) != 0 ||
-        get_u16(d, 4) != 1) {
+    if (!gft_header_ok(d)) {
         return err_bad_file;
     }
     Font f;

@@ -31,6 +31,10 @@ namespace qrv::gfx {
 
 inline constexpr std::size_t gft_header_size = 64;
 
+// The cell height of a .GFT file, read from its header alone (to choose among font files
+// without loading them); -1 when the file is not a font this kit reads.
+int gft_file_height(const std::string& host_path);
+
 class Font {
 public:
     Font() = default;

@@ -3,11 +3,13 @@
 
 #include "platform/gfx/result.h"
 #include "platform/gfx/tests/test_util.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/suite_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace qrv::gfx {
@@ -71,6 +73,28 @@ TEST(Font, RejectsDamagedFiles) {
     }
     Font f;
     EXPECT_EQ(f.parse(std::span<const std::uint8_t>(good).first(good.size() - 1)), err_bad_file);
+}
+
+TEST(Font, TheCellHeightOfAFileFromItsHeader) {
+    const auto good = tiny_font().serialise();
+    const qrv::test_support::ScratchDir dir("qrv_gft");
+    auto write = [&](const char* name, std::span<const std::uint8_t> bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return (dir / name).string();
+    };
+    auto with = [&](std::size_t at, std::uint8_t value) {
+        auto bad = good;
+        bad[at] = value;
+        return bad;
+    };
+    const std::span<const std::uint8_t> all(good);
+    EXPECT_EQ(gft_file_height(write("good.gft", all)), 4);
+    EXPECT_EQ(gft_file_height(write("magic.gft", with(0, 'X'))), -1);
+    EXPECT_EQ(gft_file_height(write("version.gft", with(4, 2))), -1);
+    EXPECT_EQ(gft_file_height(write("short.gft", all.first(gft_header_size - 1))), -1);
+    EXPECT_EQ(gft_file_height((dir / "missing.gft").string()), -1);
 }
 
 TEST(Font, BuiltInFontsAreCodePage437Cells) {
