@@ -26,8 +26,8 @@ Install show_install(const char* display) {
         const std::string n = name.string();
         return n == "rtv" || n.starts_with("RTV_") || name.extension() == ".GFT";
     };
-    in.files = {{"VORAND/DATA.QRV", qrv::test_support::read_file(qrv::test_support::suite_dir() /
-                                                                 "DEMO" / "DEMOCASE.QRV")}};
+    in.files = {{"VORAND/DATA.QRV",
+                 qrv::test_support::read_file(qrv::test_support::suite_file("DEMO/DEMOCASE.QRV"))}};
     in.env = {{"QRVHALO", display}};
     return in;
 }

@@ -277,15 +277,13 @@ TEST_F(PrintRun, CtrlPPrintsToLpt1AndTheChosenDestinationComesBack) {
 }
 
 TEST_F(PrintRun, APictureMissingFromTheLibraryAbandonsOnlyItsPage) {
-    const std::string suite_path = qrv::test_support::suite_dir().string();
-    const char* suite = suite_path.c_str();
-    if (!ready() || suite == nullptr) {
+    if (!ready()) {
         FAIL() << "the suite directory is not there: build the suite";
     }
     recording_driver(false);
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
     qrv::gfx::Library full;
-    ASSERT_EQ(full.open((fs::path(suite) / "TSAXPRNT.GXL").string()), 0);
+    ASSERT_EQ(full.open(qrv::test_support::suite_file("TSAXPRNT.GXL").string()), 0);
     qrv::gfx::LibraryWriter w;
     for (const auto& e : full.entries()) {
         if (e.file_name() != "MONEY.GIF") {
@@ -346,12 +344,10 @@ TEST_F(PrintRun, FatalLayoutErrorsEndTheJobWithTheirBox) {
 }
 
 TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
-    const std::string suite_path = qrv::test_support::suite_dir().string();
-    const char* suite = suite_path.c_str();
-    if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "TEXT.QRD")) {
+    if (!ready()) {
         FAIL() << "the suite directory is not there: build the suite";
     }
-    fs::copy(fs::path(suite) / "TEXT.QRD", drive / "TEXT.QRD");
+    ASSERT_TRUE(suite.copy_suite_files(drive, {"TEXT.QRD"}));
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
     // Display type, chooser, install (a text printer has one quality: no quality menu); then
     // Ctrl-O and Ctrl-P: one box each, and back to the main screen.
@@ -383,12 +379,10 @@ TEST_F(PrintRun, APrinterWithoutGraphicsIsToldOnceBeforeTheJob) {
 }
 
 TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
-    const std::string suite_path = qrv::test_support::suite_dir().string();
-    const char* suite = suite_path.c_str();
-    if (!ready() || suite == nullptr || !fs::exists(fs::path(suite) / "PSCOLOR.QRD")) {
+    if (!ready()) {
         FAIL() << "the suite directory is not there: build the suite";
     }
-    fs::copy(fs::path(suite) / "PSCOLOR.QRD", drive / "PSCOLOR.QRD");
+    ASSERT_TRUE(suite.copy_suite_files(drive, {"PSCOLOR.QRD"}));
     write_file(drive / "TSAX.QRV", values_file(65, 38, 2000, 431227, 401034));
     EXPECT_EQ(run(std::string(kFirstRun) + kPrintToFile + "Esc\n"), 0);
     const std::string ps = read_file(drive / "OUT.PRN");
