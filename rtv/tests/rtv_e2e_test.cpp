@@ -15,6 +15,7 @@
 #include "rtv/retirement_case.h"
 #include "source/illustration/adt_format.h"
 #include "source/illustration/host_files.h"
+#include "tests/support/data_records.h"
 #include "tests/support/image_counts.h"
 #include "tests/support/suite_run.h"
 
@@ -79,9 +80,8 @@ struct RtvRun : ::testing::Test {
     std::size_t make_case(std::uint32_t selection) {
         EXPECT_EQ(run(""), 0);
         std::string data = read_file(data_file());
-        const std::size_t tag = data.find(std::string(kCaseTag));
-        EXPECT_NE(tag, std::string::npos);
-        const std::size_t at = tag - 4;
+        const std::size_t at = qrv::test_support::record_offset(data, kCaseTag);
+        EXPECT_NE(at, std::string::npos);
         RetirementCase c;
         std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), c.bytes.size(),
                     c.bytes.begin());
@@ -118,9 +118,7 @@ TEST_F(RtvRun, WithoutACaseNothingIsShownAndTheZeroRecordIsSaved) {
     install_stub();
     EXPECT_EQ(run(""), 0);
     const std::string data = read_file(data_file());
-    const std::size_t tag = data.find(std::string(kCaseTag));
-    ASSERT_NE(tag, std::string::npos);
-    const std::string record = data.substr(tag - 4, kCaseTotalLength);
+    const std::string record = qrv::test_support::data_record(data, kCaseTag);
     ASSERT_EQ(record.size(), kCaseTotalLength);
     EXPECT_EQ(get_u16(std::vector<std::uint8_t>(record.begin(), record.end()), 0),
               kCaseTotalLength);
@@ -175,7 +173,8 @@ TEST_F(RtvRun, EveryFigureOnTheSlideFollowsTheRate) {
     EXPECT_GT(count_differing(zero, back, 400, 190, 620, 290), 20);
     EXPECT_EQ(count_differing(zero, back, 0, 0, 639, 45), 0) << "the title stays";
     const std::string data = read_file(data_file());
-    const std::size_t at = data.find(std::string(kCaseTag)) - 4;
+    const std::size_t at = qrv::test_support::record_offset(data, kCaseTag);
+    ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(data[at + kCaseTaxRateAt], 45);
     EXPECT_NE(read_file(snaps / "sound.log").find("880 "), std::string::npos) << "the beep";
 }

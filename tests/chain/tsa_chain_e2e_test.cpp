@@ -5,6 +5,7 @@
 
 #include "platform/video/png_writer.h"
 #include "source/tsa_values/tsax_values.h"
+#include "tests/support/data_records.h"
 #include "tests/support/recorded_pages.h"
 #include "tests/support/suite_run.h"
 #include "tsa_show/plan_values.h"
@@ -30,14 +31,7 @@ std::string bytes_of(const qrv::PlanValues& v) {
     return std::string(b.begin(), b.end());
 }
 
-// The 67 bytes of a record of DATA.QRV, found by its tag (which follows the two length words).
-std::string record(const std::string& data, const std::string& tag) {
-    const std::size_t at = data.find(tag);
-    if (at == std::string::npos || at < 4 || at - 4 + 67 > data.size()) {
-        return {};
-    }
-    return data.substr(at - 4, 67);
-}
+using qrv::test_support::data_record;
 
 struct ChainRun : ::testing::Test {
     qrv::test_support::SuiteRun suite{"tsa_chain_e2e"};
@@ -126,7 +120,7 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     // Each text program keeps its own record in DATA.QRV; the printed presentation's holds the
     // values it read from TSAX.QRV.
     const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
-    const std::string print_state = record(data, "QRV0D90");
+    const std::string print_state = data_record(data, "QRV0D90");
     ASSERT_EQ(print_state.size(), 67u);
     EXPECT_EQ(print_state.substr(15, 46), tsax_qrv.substr(15, 46));
     EXPECT_NE(data.find("QRV001T"), std::string::npos) << "the calculator's record";
@@ -144,7 +138,7 @@ TEST_F(ChainRun, ValuesTypedInTheShowArePrintedAndTheShowComesBackWithThem) {
     write_file(drive / "TSAX.QRV", defaults);
     EXPECT_EQ(run("tsaxprnt", std::string(kPrintToFile) + "Esc\n"), 0);
     EXPECT_EQ(read_file(drive / "TSAX.QRV"), defaults);
-    EXPECT_EQ(record(read_file(drive / "VORAND" / "DATA.QRV"), "QRV0D90").substr(15, 46),
+    EXPECT_EQ(data_record(read_file(drive / "VORAND" / "DATA.QRV"), "QRV0D90").substr(15, 46),
               defaults.substr(15, 46));
     const std::vector<qrv::video::RgbImage> plain = printed_pages();
     ASSERT_EQ(plain.size(), 16u);

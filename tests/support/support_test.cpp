@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/data_records.h"
 #include "tests/support/process.h"
 #include "tests/support/recorded_pages.h"
 #include "tests/support/scratch_dir.h"
@@ -249,6 +250,26 @@ TEST(Occurrences, CountsOverlappingOnes) {
     for (const auto& c : cases) {
         EXPECT_EQ(occurrences(c.text, c.what), c.n) << c.text << " / " << c.what;
     }
+}
+
+// Records are found by walking the chain: a tag that stands inside another record's data is not
+// a record, and nothing is read past the record that ends the chain.
+TEST(DataRecords, FoundByWalkingTheChain) {
+    const auto record = [](std::string_view tag, std::string_view body) {
+        std::string r(4, '\0');
+        r[0] = static_cast<char>(11 + body.size());
+        return r + std::string(tag) + std::string(body);
+    };
+    const std::string data = record("QRVCLNT", "xxQRV0D90yy") + record("QRV0D90", "state") +
+                             std::string(4, '\0') + "QRVENDF" + record("QRV001T", "after");
+    EXPECT_EQ(record_offset(data, "QRVCLNT"), 0u);
+    EXPECT_EQ(record_offset(data, "QRV0D90"), 22u);
+    EXPECT_EQ(data_record(data, "QRV0D90"), record("QRV0D90", "state"));
+    EXPECT_EQ(record_offset(data, "QRV001T"), std::string::npos) << "after the end of the chain";
+    EXPECT_EQ(data_record(data, "QRV0D70"), "");
+    // A length word that runs past the file's end gives what is there.
+    const std::string cut = record("QRV0D90", "state").substr(0, 14);
+    EXPECT_EQ(data_record(cut, "QRV0D90"), cut);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/data_records.h"
 #include "tests/support/suite_run.h"
 #include "tsa_calc/allowance_record.h"
 
@@ -57,10 +58,9 @@ TEST_F(TsaxRun, ParticipantResultsRecordAndBooklet) {
               std::string::npos);
 
     const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
-    const std::size_t at = data.find("QRV001T");
-    ASSERT_NE(at, std::string::npos);
+    const std::string bytes = qrv::test_support::data_record(data, "QRV001T");
+    ASSERT_EQ(bytes.size(), kAllowanceTotalLength);
     AllowanceRecord r;
-    const std::string bytes = data.substr(at - 4, kAllowanceTotalLength);
     ASSERT_TRUE(decode_allowance(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), r));
     EXPECT_EQ(r.Age, 45);

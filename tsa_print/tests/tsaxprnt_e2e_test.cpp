@@ -16,6 +16,7 @@
 #include "platform/bytes/le_bytes.h"
 #include "platform/gfx/library.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/data_records.h"
 #include "tests/support/recorded_pages.h"
 #include "tests/support/suite_run.h"
 #include "tsa_print/print_state.h"
@@ -181,10 +182,9 @@ TEST_F(PrintRun, SixteenPagesOfPicturesAndTextThroughTheRecordingDriver) {
     // The TSAX.QRV values reach page 14 and nothing else; the file is only read.
     EXPECT_EQ(read_file(drive / "TSAX.QRV"), tsax_qrv);
     const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
-    const std::size_t at = data.find("QRV0D90");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(data.substr(at - 4 + 15, 46), tsax_qrv.substr(15, 46))
-        << "the state record keeps the values";
+    const std::string state = qrv::test_support::data_record(data, "QRV0D90");
+    ASSERT_EQ(state.size(), 67u);
+    EXPECT_EQ(state.substr(15, 46), tsax_qrv.substr(15, 46)) << "the state record keeps the values";
 
     clear_pages();
     write_file(drive / "TSAX.QRV", values_file(62, 45, 3000, 250000, 230000));
@@ -429,9 +429,8 @@ TEST_F(PrintRun, MissingAndShortValuesFiles) {
     EXPECT_NE(snap("short").find("TSAX.QRV is incomplete"), std::string::npos) << snap("short");
     EXPECT_NE(snap("short").find("only 43 of 67 bytes"), std::string::npos) << snap("short");
     const std::string data = read_file(drive / "VORAND" / "DATA.QRV");
-    const std::size_t at = data.find("QRV0D90");
-    ASSERT_NE(at, std::string::npos);
-    const std::string record = data.substr(at - 4, 67);
+    const std::string record = qrv::test_support::data_record(data, "QRV0D90");
+    ASSERT_EQ(record.size(), 67u);
     EXPECT_EQ(record.substr(15, 28), full.substr(15, 28)) << "the fields in the file";
     EXPECT_EQ(record.substr(43, 18), std::string(18, '\0')) << "the saved ones";
     ASSERT_EQ(printed_pages().size(), 16u);
