@@ -6,7 +6,7 @@
 set -u
 . "$(dirname "$0")/../../tests/lib/tmux_session.sh"
 suite=$1
-command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 0; }
+tmux_required
 copy_suite "$suite"
 # What scripts/run does for a suite without a data file.
 mkdir -p "$work/VORAND"

@@ -5,7 +5,7 @@
 set -u
 . "$(dirname "$0")/../../tests/lib/tmux_session.sh"
 suite=$1
-command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 0; }
+tmux_required
 copy_suite "$suite"
 start_in_suite tsax_test ./tsax
 answer_first_run
