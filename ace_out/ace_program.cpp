@@ -203,13 +203,6 @@ void start_show_from_form() {
     main_start_show();
 }
 
-void first_run_printer() {
-    scr_display_type_menu();
-    prn_choose_and_install();
-    prn_load_driver_checked();
-    prn_quality_menu();
-}
-
 constexpr bool recognised(KeyCode key) {
     return key == 'S' || key == 'P' || key == 'A' || key == KEY_ESC || key == KEY_ENTER ||
            key == KEY_PGUP || key == KEY_PGDN || key == KEY_END;
@@ -283,7 +276,7 @@ int ace_run(const std::string& program_path, const std::vector<std::string>& arg
             first = false;
             if (action == 'P') {
                 if (prn_load_driver_checked() == PRN_LOAD_NO_DRIVER) {
-                    first_run_printer();
+                    prn_first_run_setup(prn_load_driver_checked);
                 }
                 scr_cursor_restore();
                 g_form_exit = 1;

@@ -66,14 +66,6 @@ void redraw_base() {
     win_clear();
 }
 
-// No printer installed yet: the display type, the printer and the print quality.
-void first_run_setup() {
-    scr_display_type_menu();
-    prn_choose_and_install();
-    prn_load_driver();
-    prn_quality_menu();
-}
-
 } // namespace
 
 int tsax_run(const std::string& program_path, const std::vector<std::string>& args) {
@@ -100,7 +92,7 @@ int tsax_run(const std::string& program_path, const std::vector<std::string>& ar
             });
         }
         if (prn_load_driver_checked() == PRN_LOAD_NO_DRIVER) {
-            first_run_setup();
+            prn_first_run_setup();
         }
         scr_set_colours(g_config);
         std::snprintf(g_notice_version, sizeof g_notice_version, "Version 1.00");

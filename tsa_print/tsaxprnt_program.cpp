@@ -80,14 +80,6 @@ void start_program(const char* program, const std::vector<std::string>& argv) {
     lay_fatal_error(LAY_ERR_EXEC);
 }
 
-// No printer installed yet: the display type, the printer and the print quality.
-void first_run_setup() {
-    scr_display_type_menu();
-    prn_choose_and_install();
-    prn_load_driver();
-    prn_quality_menu();
-}
-
 } // namespace
 
 void app_run_calculator() {
@@ -119,7 +111,7 @@ int tsaxprnt_run(const std::string& program_path, const std::vector<std::string>
         sys_startup();
         app_read_plan_values();
         if (prn_load_driver_checked() == PRN_LOAD_NO_DRIVER) {
-            first_run_setup();
+            prn_first_run_setup();
         }
         scr_set_colours(g_config);
         std::snprintf(g_notice_version, sizeof g_notice_version, "Version 1.00");

@@ -9,6 +9,7 @@
 #include "lib/bios/keyboard.h"
 #include "lib/bios/video.h"
 #include "lib/config/client_config.h"
+#include "lib/menu/menus.h"
 #include "lib/path/dir_picker.h"
 #include "lib/path/file_picker.h"
 #include "lib/path/path_search.h"
@@ -263,6 +264,13 @@ void prn_choose_and_install() {
     prn_choose_driver();
     pick_free_list();
     g_last_key = 0;
+}
+
+void prn_first_run_setup(int (*load)()) {
+    scr_display_type_menu();
+    prn_choose_and_install();
+    load();
+    prn_quality_menu();
 }
 
 void prn_chooser_install_in_setup() {
