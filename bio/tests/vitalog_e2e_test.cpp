@@ -6,6 +6,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/library.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/image_counts.h"
 #include "tests/support/suite_run.h"
 
 #include <cstdlib>
@@ -76,17 +77,8 @@ struct VitalogRun : ::testing::Test {
             fs::copy(got_file, want_file, fs::copy_options::overwrite_existing);
             return;
         }
-        const auto got = qrv::video::read_png_rgb(got_file);
-        const auto want = qrv::video::read_png_rgb(want_file);
-        ASSERT_EQ(got.width, want.width) << golden;
-        ASSERT_EQ(got.height, want.height) << golden;
-        int differ = 0;
-        for (std::size_t i = 0; i < got.pixels.size(); ++i) {
-            const auto& a = got.pixels[i];
-            const auto& b = want.pixels[i];
-            differ += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
-        }
-        EXPECT_EQ(differ, 0) << golden << ": dots differ from " << want_file;
+        EXPECT_TRUE(qrv::test_support::same_picture(qrv::video::read_png_rgb(got_file), want_file))
+            << golden;
     }
 };
 

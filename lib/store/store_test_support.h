@@ -24,16 +24,11 @@ namespace qrv {
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes read_host_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return test_support::read_bytes(path);
 }
 
 inline void write_host_file(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    test_support::write_file(path, bytes);
 }
 
 class StoreSandbox {

@@ -1,5 +1,10 @@
 #pragma once
-// Counts over a rectangle of a snapshot or a printed page (both corners included).
+// Counts over a rectangle of a snapshot or a printed page (both corners included), and a picture
+// against its golden PNG.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/video/png_writer.h"
 
@@ -26,6 +31,25 @@ inline int count_differing(const video::RgbImage& a, const video::RgbImage& b, i
         }
     }
     return n;
+}
+
+// Whether the picture is its golden PNG dot for dot; the failure says how many dots differ.
+inline ::testing::AssertionResult same_picture(const video::RgbImage& got,
+                                               const std::filesystem::path& golden) {
+    if (!std::filesystem::exists(golden)) {
+        return ::testing::AssertionFailure() << "no golden picture " << golden;
+    }
+    const video::RgbImage want = video::read_png_rgb(golden);
+    if (got.width != want.width || got.height != want.height) {
+        return ::testing::AssertionFailure()
+               << got.width << "x" << got.height << " dots, but " << golden << " has " << want.width
+               << "x" << want.height;
+    }
+    const int differ = count_differing(got, want, 0, 0, got.width - 1, got.height - 1);
+    if (differ != 0) {
+        return ::testing::AssertionFailure() << differ << " dots differ from " << golden;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace qrv::test_support

@@ -32,11 +32,6 @@ namespace fs = std::filesystem;
 
 using qrv::test_support::suite_file;
 
-std::vector<std::uint8_t> file_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class Capture final : public qrv::PrinterStream {
 public:
     bool put(std::uint8_t byte) override {
@@ -295,7 +290,7 @@ public:
 
     // The driver's engine made current; false when its image cannot be read.
     bool install(const char* file) {
-        const auto image = qrv::parse_driver_image(file_bytes(suite_file(file)));
+        const auto image = qrv::parse_driver_image(qrv::test_support::read_bytes(suite_file(file)));
         if (!image) {
             return false;
         }

@@ -65,12 +65,7 @@ protected:
                             << "echo \"cwd=$(pwd)\" >> \"$out\"\n";
         ::chmod(path.c_str(), 0755);
     }
-    std::string next_output() const {
-        std::ifstream in(drives.root + "/next.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string next_output() const { return test_support::read_file(drives.root + "/next.txt"); }
 
     DriveSandbox drives;
 };

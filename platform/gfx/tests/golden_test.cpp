@@ -5,6 +5,7 @@
 #include "platform/gfx/effects.h"
 #include "platform/gfx/palette.h"
 #include "platform/video/png_writer.h"
+#include "tests/support/image_counts.h"
 #include "tests/support/suite_dir.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +41,14 @@ void check(const std::string& name, const Bitmap& bm, const Palette& pal) {
         video::write_png(file, screen);
         return;
     }
-    const video::RgbImage want = video::read_png_rgb(file);
-    ASSERT_EQ(want.width, bm.width()) << name;
-    ASSERT_EQ(want.height, bm.height()) << name;
-    int differ = 0;
+    video::RgbImage got{bm.width(), bm.height(), {}};
     for (int y = 0; y < bm.height(); ++y) {
         for (int x = 0; x < bm.width(); ++x) {
             const Rgb c = pal[bm.at(x, y)];
-            const video::Rgb w = want.at(x, y);
-            differ += (c.r != w.r || c.g != w.g || c.b != w.b) ? 1 : 0;
+            got.pixels.push_back(video::Rgb{c.r, c.g, c.b});
         }
     }
-    EXPECT_EQ(differ, 0) << name << ": dots differ from " << file;
+    EXPECT_TRUE(test_support::same_picture(got, file)) << name;
 }
 
 TEST(Golden, Primitives) {
