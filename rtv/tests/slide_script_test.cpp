@@ -16,15 +16,7 @@ namespace {
 
 using namespace qrv;
 using bios::ext;
-
-constexpr std::uint16_t kEnter = 0x1C0D;
-constexpr std::uint16_t kEsc = 0x011B;
-constexpr std::uint16_t kHome = ext(0x47);
-constexpr std::uint16_t kPgUp = ext(0x49);
-constexpr std::uint16_t kEnd = ext(0x4F);
-constexpr std::uint16_t kPgDn = ext(0x51);
-constexpr std::uint16_t kF2 = ext(0x3C);
-constexpr std::uint16_t kIns = ext(0x52);
+using namespace bios::key_words;
 
 // Records what the steps draw.
 struct Recorder final : ScriptHost {

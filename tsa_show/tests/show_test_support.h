@@ -14,17 +14,7 @@
 
 namespace qrv::kdwtsa::testing {
 
-inline constexpr std::uint16_t kPgUp = qrv::bios::ext(73);
-inline constexpr std::uint16_t kPgDn = qrv::bios::ext(81);
-inline constexpr std::uint16_t kHome = qrv::bios::ext(71);
-inline constexpr std::uint16_t kEnd = qrv::bios::ext(79);
-inline constexpr std::uint16_t kF10 = qrv::bios::ext(68);
-inline constexpr std::uint16_t kDel = qrv::bios::ext(83);
-inline constexpr std::uint16_t kShiftTab = qrv::bios::ext(15);
-inline constexpr std::uint16_t kEsc = 0x011B;
-inline constexpr std::uint16_t kEnter = 0x1C0D;
-inline constexpr std::uint16_t kTab = 0x0F09;
-inline constexpr std::uint16_t kBksp = 0x0E08;
+using namespace qrv::bios::key_words;
 
 struct ShowMachine {
     qrv::bios::MemoryPort port;

@@ -26,18 +26,8 @@ namespace qrv::help {
 namespace {
 
 using qrv::bios::ext;
+using namespace qrv::bios::key_words;
 
-constexpr std::uint16_t kUp = ext(72);
-constexpr std::uint16_t kDown = ext(80);
-constexpr std::uint16_t kPgUp = ext(73);
-constexpr std::uint16_t kPgDn = ext(81);
-constexpr std::uint16_t kHome = ext(71);
-constexpr std::uint16_t kEnd = ext(79);
-constexpr std::uint16_t kLeft = ext(75);
-constexpr std::uint16_t kShiftTab = ext(15);
-constexpr std::uint16_t kTab = 0x0F09;
-constexpr std::uint16_t kEnter = 0x1C0D;
-constexpr std::uint16_t kEsc = 0x011B;
 constexpr std::uint16_t kZ = 0x2C7A; // lower-case z
 constexpr std::uint16_t kX = 0x2D78;
 
