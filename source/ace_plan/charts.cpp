@@ -22,8 +22,20 @@ using namespace qrv;
 
 namespace {
 
-constexpr int kBands = 40;
 constexpr int kRetirementPoints = 80;
+// A plot fitted to the page keeps at least half its bands; below that the page is left to break.
+constexpr int kFewestBands = kChartBands / 2;
+// The lines the chart prints around its plot: above and below the title, under the plot (the x
+// axis, the age labels, the caption), before the legend (the caption step's line and a gap) and
+// after it.
+constexpr int kTitleLinesBefore = 5;
+constexpr int kTitleLinesAfter = 3;
+constexpr int kAxisLines = 2;
+constexpr int kAgeLabelLines = 1;
+constexpr int kCaptionLines = 2;
+constexpr int kCaptionStepLines = 1;
+constexpr int kLegendGapLines = 3;
+constexpr int kLegendLinesAfter = 2;
 // The colour codes of the four passes of a colour printer, black last.
 const std::uint8_t chart_pass_colours[4] = {6, 3, 5, 0};
 // Set when a chart asked for 8 lines an inch, with the line counter at that moment: the lines
@@ -307,30 +319,44 @@ std::int32_t chart_nice_top(std::int32_t largest, int labels) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(top, 0x7FFFFFFF));
 }
 
-ChartScale chart_scale_for(std::int32_t largest, bool fixed) {
+namespace {
+
+// The scale of `labels` labels up to kChartBands x `step` in as many bands as it can have up to
+// `most`: a whole number of bands from one label to the next.
+ChartScale scale_in_bands(std::int32_t step, int labels, int most) {
     ChartScale s;
+    s.band_step = step;
+    s.bands_per_label = std::clamp(most / labels, 1, kChartBands / labels);
+    s.bands = labels * s.bands_per_label;
+    return s;
+}
+
+} // namespace
+
+ChartScale chart_scale_for(std::int32_t largest, bool fixed, int most) {
     if (fixed) {
-        s.band_step = std::max<std::int32_t>((largest + 39) / 40, 1);
-        s.bands_per_label = 20;
-        return s;
+        const auto step = std::max<std::int64_t>((static_cast<std::int64_t>(largest) + 39) / 40, 1);
+        return scale_in_bands(static_cast<std::int32_t>(step), 2, most);
     }
-    int best_labels = 10;
-    std::int32_t best = chart_nice_top(largest, 10);
-    const std::int32_t t8 = chart_nice_top(largest, 8);
-    if (t8 < best) {
-        best = t8;
-        best_labels = 8;
-    }
-    if (largest < 2000) {
-        const std::int32_t t4 = chart_nice_top(largest, 4);
-        if (t4 < best) {
-            best = t4;
-            best_labels = 4;
+    // The label counts in order of preference; the most bands win, then the smallest top.
+    std::int32_t best_top = chart_nice_top(largest, 10);
+    ChartScale best = scale_in_bands(best_top / kChartBands, 10, most);
+    for (const int labels : {8, 4}) {
+        if (labels == 4 && largest >= 2000) {
+            continue;
+        }
+        const std::int32_t top = chart_nice_top(largest, labels);
+        const ChartScale s = scale_in_bands(top / kChartBands, labels, most);
+        if (s.bands > best.bands || (s.bands == best.bands && top < best_top)) {
+            best = s;
+            best_top = top;
         }
     }
-    s.band_step = best / 40;
-    s.bands_per_label = 40 / best_labels;
-    return s;
+    return best;
+}
+
+std::int64_t chart_band_top(const ChartScale& scale, int n) {
+    return static_cast<std::int64_t>(n) * kChartBands * scale.band_step / std::max(scale.bands, 1);
 }
 
 CoverByte chart_cover_byte(std::int32_t v, std::int32_t top, std::int32_t bottom) {
@@ -358,7 +384,7 @@ namespace {
 
 // The largest sum of the series at any point of the groups (stacked chains summed), and the
 // band step and label spacing it gives.
-ChartScale chart_scale(const ChartLayout& lay, const ChartSeries* series, bool fixed) {
+ChartScale chart_scale(const ChartLayout& lay, const ChartSeries* series, bool fixed, int most) {
     std::int32_t largest = 0;
     for (int p = lay.first_point; p <= lay.first_point + lay.group_size * (lay.groups - 1); ++p) {
         std::int32_t sum = 0;
@@ -370,14 +396,14 @@ ChartScale chart_scale(const ChartLayout& lay, const ChartSeries* series, bool f
             }
         }
     }
-    return chart_scale_for(largest, fixed);
+    return chart_scale_for(largest, fixed, most);
 }
 
 void chart_title(const ChartDesc& chart) {
     if (chart.Title == nullptr || chart.Title[0] == '\0') {
         return;
     }
-    out_newlines(5);
+    out_newlines(kTitleLinesBefore);
     const int len = static_cast<int>(std::string_view(chart.Title).size());
     if (len < 80) {
         out_spaces((80 - len) / 2);
@@ -385,7 +411,7 @@ void chart_title(const ChartDesc& chart) {
     prn_call(PRN_BOLD_ON);
     out_printf("%s", chart.Title);
     prn_call(PRN_BOLD_OFF);
-    out_newlines(3);
+    out_newlines(kTitleLinesAfter);
 }
 
 // The value labels' width, and a left margin that centres labels and plot on the line.
@@ -403,21 +429,22 @@ void chart_centre(Engine& e) {
 void chart_label_text(const Engine& e, int n, bool labelled) {
     if (!labelled || e.code != 0) {
         out_spaces(e.label_width);
-    } else if (n == kBands) {
+    } else if (n == e.scale.bands) {
         out_printf("%s", e.top_label);
     } else {
-        out_printf("%,*ld", e.label_width, static_cast<std::int64_t>(n) * e.scale.band_step);
+        out_printf("%,*ld", e.label_width, chart_band_top(e.scale, n));
     }
 }
 
-// The 40 bands from the top down, each in one pass per ribbon colour (the black pass alone on
-// a monochrome printer), with the value labels and the axis stub beside the plot.
+// The bands from the top down, each in one pass per ribbon colour (the black pass alone on a
+// monochrome printer), with the value labels and the axis stub beside the plot.
 void chart_bands(Engine& e) {
     const int passes = e.colour ? 4 : 1;
-    const std::int32_t step = e.scale.band_step;
-    for (int n = kBands; n >= 1; --n) {
-        e.top = wrap32(static_cast<std::int64_t>(n) * step);
-        e.bottom = wrap32(static_cast<std::int64_t>(e.top) - step + 1);
+    for (int n = e.scale.bands; n >= 1; --n) {
+        const std::int64_t top = chart_band_top(e.scale, n);
+        const std::int64_t height = top - chart_band_top(e.scale, n - 1);
+        e.top = wrap32(top);
+        e.bottom = wrap32(static_cast<std::int64_t>(e.top) - height + 1);
         std::fill(e.raster.begin(), e.raster.end(), 0);
         const bool labelled = n % e.scale.bands_per_label == 0;
         for (int pass = 0; pass < passes; ++pass) {
@@ -464,7 +491,7 @@ void chart_x_axis(Engine& e, const ChartXLabels& labels) {
         }
     }
     e.send(lay.groups * lay.group_width + 2);
-    out_newlines(2);
+    out_newlines(kAxisLines);
     prn_call(PRN_GFX_BEGIN);
     prn_call(PRN_COLOUR, labels.Colour);
     const int q = e.q;
@@ -477,12 +504,16 @@ void chart_x_axis(Engine& e, const ChartXLabels& labels) {
         prn_call(PRN_CR);
     }
     prn_call(PRN_GFX_END);
-    out_newlines(1);
+    out_newlines(kAgeLabelLines);
+}
+
+bool has_text(const char* text) {
+    return text != nullptr && text[0] != '\0';
 }
 
 void chart_x_caption(const Engine& e) {
     const char* caption = e.chart.XCaption;
-    if (caption == nullptr || caption[0] == '\0') {
+    if (!has_text(caption)) {
         return;
     }
     const int len = static_cast<int>(std::string_view(caption).size());
@@ -490,15 +521,31 @@ void chart_x_caption(const Engine& e) {
     prn_call(PRN_GFX_BEGIN);
     prn_call(PRN_GFX_SKIP, skip);
     out_printf("%s", caption);
-    out_newlines(2);
+    out_newlines(kCaptionLines);
+}
+
+// Lines of 8 dots on a graphics printer as text lines of a sixth of an inch.
+int chart_plot_sixths(int lines) {
+    const int v = g_prn_desc.vres;
+    return v != 0 ? (lines * 48 + v / 2) / v : lines;
+}
+
+// Lines of an eighth of an inch as lines of a sixth, rounded up.
+int eighths_as_sixths(int lines) {
+    return (lines * 6 + 7) / 8;
 }
 
 // The plot's lines of 8 dots counted as text lines of a sixth of an inch.
 void chart_fix_line_count(const Engine& e, int start_line) {
-    if (e.graphics && g_prn_desc.vres != 0) {
-        const int v = g_prn_desc.vres;
-        g_out_line = start_line + ((g_out_line - start_line) * 48 + v / 2) / v;
+    if (e.graphics) {
+        g_out_line = start_line + chart_plot_sixths(g_out_line - start_line);
     }
+}
+
+// Whether the legend is printed at 8 lines an inch: when the pitch it is printed at (condensed
+// when the driver took it) is above 12 characters an inch.
+bool chart_legend_in_eighths(bool condensed) {
+    return g_prn_desc.cpi10[condensed ? 2 : 0] > 120;
 }
 
 // Condensed pitch for the legend, 8 lines an inch when that pitch is above 12 characters an
@@ -506,24 +553,30 @@ void chart_fix_line_count(const Engine& e, int start_line) {
 bool chart_caption_step() {
     prn_call(PRN_GFX_END);
     const bool condensed = prn_call(PRN_SET_PITCH, 2) == 0;
-    if (g_prn_desc.cpi10[condensed ? 2 : 0] > 120) {
+    if (chart_legend_in_eighths(condensed)) {
         prn_call(PRN_LINE_SPACING, 8);
         g_eight_lines = true;
         g_eight_lines_from = g_out_line;
     }
     prn_call(PRN_GFX_END);
-    out_newlines(1);
+    out_newlines(kCaptionStepLines);
     return condensed;
+}
+
+// The series with a legend entry: those with a label.
+std::vector<const ChartSeries*> chart_legend_entries(const ChartSeries* series) {
+    std::vector<const ChartSeries*> entries;
+    for (const ChartSeries* s = series; s != nullptr; s = s->Next) {
+        if (has_text(s->Label)) {
+            entries.push_back(s);
+        }
+    }
+    return entries;
 }
 
 // The legend: the labelled series in pairs, each a swatch of its pattern and its label.
 void chart_legend(Engine& e, bool condensed) {
-    std::vector<const ChartSeries*> entries;
-    for (const ChartSeries* s = e.series; s != nullptr; s = s->Next) {
-        if (s->Label && s->Label[0] != '\0') {
-            entries.push_back(s);
-        }
-    }
+    const std::vector<const ChartSeries*> entries = chart_legend_entries(e.series);
     int a = 0;
     int bl = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -598,12 +651,30 @@ void chart_legend(Engine& e, bool condensed) {
         prn_call(PRN_GFX_END);
         out_newlines(1);
     }
-    out_newlines(2);
+    out_newlines(kLegendLinesAfter);
+}
+
+// The most bands (down to kFewestBands) with which title, plot and legend take no more than
+// `room` lines of the page frame. The legend is counted at the line spacing the condensed pitch
+// gives it: a graphics driver takes condensed pitch.
+int chart_bands_that_fit(const Engine& e, int room) {
+    const int title = has_text(e.chart.Title) ? kTitleLinesBefore + kTitleLinesAfter : 0;
+    const int under =
+        kAxisLines + kAgeLabelLines + (has_text(e.chart.XCaption) ? kCaptionLines : 0);
+    const int rows = static_cast<int>(chart_legend_entries(e.series).size() + 1) / 2;
+    const int legend_lines = kCaptionStepLines + kLegendGapLines + rows + kLegendLinesAfter;
+    const int legend =
+        chart_legend_in_eighths(true) ? eighths_as_sixths(legend_lines) : legend_lines;
+    int bands = kChartBands;
+    while (bands > kFewestBands && title + chart_plot_sixths(bands + under) + legend > room) {
+        --bands;
+    }
+    return bands;
 }
 
 } // namespace
 
-void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
+void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels, int room) {
     if (chart.Points == 0) {
         return;
     }
@@ -614,7 +685,8 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     e.hres = g_prn_desc.hres;
     e.cell = g_prn_desc.cell_cpi10;
     e.q = e.cell != 0 ? 10 * e.hres / e.cell : 0;
-    e.scale = chart_scale(e.lay, series, chart.FixedScale != 0);
+    const int most = e.graphics && room > 0 ? chart_bands_that_fit(e, room) : kChartBands;
+    e.scale = chart_scale(e.lay, series, chart.FixedScale != 0, most);
 
     chart_title(chart);
     const int start_line = g_out_line;
@@ -627,7 +699,7 @@ void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels) {
     prn_call(PRN_GFX_END);
     const bool condensed = chart_caption_step();
     prn_call(PRN_LEFT_MARGIN, 0);
-    out_newlines(3);
+    out_newlines(kLegendGapLines);
     chart_legend(e, condensed);
 }
 
@@ -637,6 +709,8 @@ ChartDesc g_pre_chart{"", "DOLLARS", "AGE", "", 0, 0, 0, 1, 50, 0, 10, 5};
 ChartDesc g_ret_chart{"", "DOLLARS", "AGE", "", 0, 0, 0, 1, 50, 5, 10, 5};
 
 std::array<std::array<std::int32_t, kRetirementPoints>, 4> graph_retirement_values{};
+// The lines page_graph_note prints.
+constexpr int kGraphNoteLines = 6;
 
 std::span<const std::int32_t> ledger_column(int column) {
     return std::span<const std::int32_t>(g_plan_ledger.col[static_cast<std::size_t>(column)]);
@@ -664,7 +738,7 @@ void chart_restore_spacing() {
         // The page frame counts lines of a sixth of an inch: the legend's lines of an eighth
         // count as three quarters of one, rounded up.
         if (g_out_line > g_eight_lines_from) {
-            g_out_line = g_eight_lines_from + ((g_out_line - g_eight_lines_from) * 6 + 7) / 8;
+            g_out_line = g_eight_lines_from + eighths_as_sixths(g_out_line - g_eight_lines_from);
         }
     }
     prn_set_pitch(0);
@@ -719,7 +793,8 @@ void page_pre_retirement_graph() {
                       "",
                       &cash};
     ChartXLabels labels{g_case.life.Client.Age, 1, 0, nullptr};
-    rpt_chart(g_pre_chart, &death, labels);
+    // The chart ends above the footer's notice lines.
+    rpt_chart(g_pre_chart, &death, labels, kNoticeLine - g_out_line);
     chart_restore_spacing();
 }
 
@@ -757,11 +832,11 @@ void page_retirement_graph() {
                      &outlay};
     ChartSeries death{CHART_AREA, "Net Death Benefit", values(3), 0, kDots, 3, 2, 'D', "", &cash};
     ChartXLabels labels{g_case.RetirementAge, 1, 0, nullptr};
-    rpt_chart(g_ret_chart, &death, labels);
+    // The chart leaves the note its lines above the footer's notice lines; after a heading too
+    // tall for both the note goes on a page of its own.
+    rpt_chart(g_ret_chart, &death, labels, kNoticeLine - kGraphNoteLines - g_out_line);
     chart_restore_spacing();
-    // The note under the graph needs its six lines above the footer's notice lines (from line
-    // 54); after a tall case heading it goes on a page of its own.
-    page_break(kPageLines - 54 + 6 - 1, 0, nullptr);
+    page_break(kPageLines - kNoticeLine + kGraphNoteLines - 1, 0, nullptr);
     page_graph_note();
 }
 

@@ -1,7 +1,8 @@
 // The chart engine of the graph pages: a chart painted as printer bit-image rows, 40 bands of 8
-// dots from the top value down to zero, with bars and filled areas in 8-column patterns, value
-// labels beside the plot, an x axis with age labels and a legend of pattern swatches. All
-// arithmetic is integer; everything goes through the printer driver's numbered functions.
+// dots (fewer where the page has no room for 40) from the top value down to zero, with bars and
+// filled areas in 8-column patterns, value labels beside the plot, an x axis with age labels and a
+// legend of pattern swatches. All arithmetic is integer; everything goes through the printer
+// driver's numbered functions.
 #pragma once
 
 #include <array>
@@ -61,12 +62,23 @@ struct ChartLayout {
 // Group size, groups and first point for `points` (at least 1).
 ChartLayout chart_layout(const ChartDesc& chart, const ChartSeries* series);
 
+inline constexpr int kChartBands = 40;
+
+// The value axis: the top value is kChartBands x band_step, split into `bands` bands with a
+// label on every `bands_per_label`-th.
 struct ChartScale {
     std::int32_t band_step = 0;
     int bands_per_label = 0;
+    int bands = kChartBands;
 };
 std::int32_t chart_nice_top(std::int32_t largest, int labels);
-ChartScale chart_scale_for(std::int32_t largest, bool fixed);
+// The scale for amounts up to `largest`, in at most `most` bands (kChartBands when there is
+// room): with a fixed scale 2 labels, otherwise 10, 8 or (below 2000) 4 labels on a nice top,
+// the count that gives the most bands winning, then the smallest top. A label is a whole number
+// of bands above the one below it.
+ChartScale chart_scale_for(std::int32_t largest, bool fixed, int most = kChartBands);
+// The top value of band n (0 gives 0).
+std::int64_t chart_band_top(const ChartScale& scale, int n);
 
 struct CoverByte {
     std::uint8_t mask; // dots kept
@@ -74,8 +86,10 @@ struct CoverByte {
 };
 CoverByte chart_cover_byte(std::int32_t v, std::int32_t top, std::int32_t bottom);
 
-// Prints a chart at the current output position.
-void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels);
+// Prints a chart at the current output position. On a graphics printer a `room` above 0 is the
+// number of page-frame lines the chart may fill, legend included: a plot that would take more is
+// drawn in fewer bands.
+void rpt_chart(ChartDesc& chart, ChartSeries* series, ChartXLabels& labels, int room = 0);
 
 // The page frame counts lines of a sixth of an inch: after a chart that asked for 8 lines an
 // inch the graph pages ask for 6 again, and for the normal pitch.

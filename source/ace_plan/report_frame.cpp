@@ -113,7 +113,7 @@ void page_footer() {
     }
     const int l = static_cast<int>(personalization().size()) + 13;
     prn_gfx_end();
-    while (g_out_line < 54) {
+    while (g_out_line < kNoticeLine) {
         out_newlines(1);
     }
     if (g_ledger_page != 0) {

@@ -12,6 +12,8 @@
 namespace qrv::ace {
 
 inline constexpr int kPageLines = 60;
+// The line the footer of a ledger or graph page starts its notice lines on.
+inline constexpr int kNoticeLine = 54;
 
 // Set while a ledger or graph page prints: the footer adds the notice lines.
 extern std::int16_t g_ledger_page;

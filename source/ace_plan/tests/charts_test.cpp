@@ -1,12 +1,18 @@
-// The chart engine: its layout and scale rules, the coverage of a value in a band, and a whole
-// graph page printed through the recording engine, read back from the page picture.
+// The chart engine: its layout and scale rules, the coverage of a value in a band, a whole
+// graph page printed through the recording engine, read back from the page picture, and the
+// graph pages on every graphics driver of the suite, sheet by sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/printer/printer_descriptor.h"
 #include "lib/printer/printer_gate.h"
+#include "lib/printer/printer_loader.h"
 #include "lib/printer/tests/test_support.h"
 #include "platform/printers/engine.h"
 #include "platform/printers/recording_engine.h"
@@ -72,6 +78,47 @@ TEST(ChartScale, NiceTopsAndBands) {
     EXPECT_EQ(fixed.band_step, 25);
     EXPECT_EQ(fixed.bands_per_label, 20);
     EXPECT_EQ(chart_scale_for(0, true).band_step, 1);
+}
+
+// A scale in fewer bands keeps whole bands between its labels, and its labels are exact
+// multiples of the top's share; it takes the label count that gives the most bands.
+TEST(ChartScale, FewerBandsKeepTheLabelsExact) {
+    struct Case {
+        std::int32_t largest;
+        bool fixed;
+        int most;
+        int bands, per_label;
+        std::int64_t top;
+    };
+    for (const Case& t : std::vector<Case>{
+             // 8 labels to 528,000 at full height; 10 to 530,000 give more bands below 32.
+             {525000, false, 40, 40, 5, 528000},
+             {525000, false, 99, 40, 5, 528000},
+             {525000, false, 33, 32, 4, 528000},
+             {525000, false, 31, 30, 3, 530000},
+             {525000, false, 26, 24, 3, 528000},
+             {525000, false, 20, 20, 2, 530000},
+             {525000, false, 1, 10, 1, 530000},
+             // Small amounts may take 4 labels.
+             {999, false, 37, 36, 9, 1200},
+             {1000, true, 30, 30, 15, 1000},
+         }) {
+        const ChartScale s = chart_scale_for(t.largest, t.fixed, t.most);
+        const std::string at = std::to_string(t.largest) + " in " + std::to_string(t.most);
+        EXPECT_EQ(s.bands, t.bands) << at;
+        EXPECT_EQ(s.bands_per_label, t.per_label) << at;
+        EXPECT_EQ(chart_band_top(s, s.bands), t.top) << at;
+        EXPECT_EQ(chart_band_top(s, 0), 0) << at;
+        const int labels = s.bands / s.bands_per_label;
+        for (int n = s.bands_per_label; n <= s.bands; n += s.bands_per_label) {
+            EXPECT_EQ(chart_band_top(s, n) * labels, t.top * (n / s.bands_per_label))
+                << at << ", band " << n;
+        }
+        // Every band is at least one unit high: band bottoms stay below their tops.
+        for (int n = 1; n <= s.bands; ++n) {
+            EXPECT_GT(chart_band_top(s, n), chart_band_top(s, n - 1)) << at << ", band " << n;
+        }
+    }
 }
 
 TEST(ChartCover, ValueInTheBand) {
@@ -180,11 +227,17 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
     ASSERT_EQ(lay.groups, 5);
     ASSERT_EQ(lay.group_width, 78);
 
+    // The job's first sheet starts a line down: the chart has the page frame's lines 18 to 47
+    // (the note keeps its 6 lines above the footer's notice from line 54), its legend 6 of them.
+    // At 72 dots an inch a plot line counts two thirds of a text line: 24 lines hold 36 plot
+    // lines, 30 bands (10 labels of 3 bands) with the x axis, the age labels and the caption.
+    constexpr int kBands = 30;
+    constexpr int kPlotDots = 8 * kBands;
     const auto img = first_page();
     ASSERT_GT(img.width, 0) << calls.substr(0, 2000);
-    // The value axis: two full columns of dots through the 40 bands of 8 dots.
+    // The value axis: two full columns of dots through the bands of 8 dots.
     int axis_x = 0;
-    EXPECT_GE(longest_run(img, true, axis_x), 320);
+    EXPECT_GE(longest_run(img, true, axis_x), kPlotDots);
     // The x axis: the lowest line of dots as long as the plot and two columns more (the grid
     // lines above it are as long; the footer's rule below runs across the whole line).
     int axis_y = -1;
@@ -201,29 +254,29 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
             x_axis = line_best;
         }
     }
-    ASSERT_GT(axis_y, 320);
+    ASSERT_GT(axis_y, kPlotDots);
     EXPECT_GE(x_axis, lay.plot_width + 2);
     EXPECT_LT(x_axis, lay.plot_width + 20);
     // Bars and areas fill the plot: a good part of it is dark, and all of it lies left of the
     // value axis (the labels are on the right).
     int filled = 0;
     int beyond = 0;
-    for (int y = axis_y - 320; y < axis_y; ++y) {
+    for (int y = axis_y - kPlotDots; y < axis_y; ++y) {
         for (int x = 0; x < img.width; ++x) {
             if (dark(img, x, y)) {
                 (x <= axis_x + 1 ? filled : beyond) += 1;
             }
         }
     }
-    EXPECT_GT(filled, lay.plot_width * 320 / 10);
+    EXPECT_GT(filled, lay.plot_width * kPlotDots / 10);
     EXPECT_GT(beyond, 0) << "the ticks of the value labels";
-    // The engine's calls: 40 bands sent as bit images, the legend and the note in text.
+    // The engine's calls: the bands sent as bit images, the legend and the note in text.
     std::size_t bands = 0;
     for (std::size_t at = calls.find("GFX_BYTES"); at != std::string::npos;
          at = calls.find("GFX_BYTES", at + 1)) {
         ++bands;
     }
-    EXPECT_GE(bands, 40u + 1u + 2u); // bands, the x axis, two legend rows
+    EXPECT_EQ(bands, kBands + 1u + 2u); // bands, the x axis, two legend rows
     EXPECT_NE(printed_text(calls).find("This graph is based on values from:"), std::string::npos);
     // The chart asked for 8 lines an inch (condensed pitch above 12 an inch); the page asks for
     // 6 again before its footer.
@@ -380,6 +433,142 @@ TEST_F(GraphPage, SummaryPrintsThePictureOfThePlan) {
     EXPECT_GT(dots, 2000);
     EXPECT_NE(calls.find("GFX_SKIP 240"), std::string::npos);
     EXPECT_LE(right - left, 480 + 10);
+}
+
+// What a driver is asked to print, sheet by sheet: the characters between form feeds, with the
+// page frame's line counter at each form feed.
+struct Sheet {
+    std::string text;
+    int lines_at_feed = -1;
+};
+qrv::PrinterEntry g_sheet_inner = nullptr;
+std::vector<Sheet> g_sheets;
+std::int32_t sheet_entry(int fn, const PrnArgs& args) {
+    if (fn == PRN_PUTC) {
+        if (args.n == '\f') {
+            g_sheets.back().lines_at_feed = qrv::g_out_line;
+            g_sheets.emplace_back();
+        } else {
+            g_sheets.back().text += static_cast<char>(args.n);
+        }
+    }
+    return g_sheet_inner(fn, args);
+}
+
+// The drivers of the suite that print bit images, by file name.
+std::vector<std::string> suite_graphics_drivers() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(qrv::test_support::suite_dir())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".QRD") {
+            continue;
+        }
+        const auto image = qrv::test::suite_bytes(name);
+        qrv::test::MemorySource source(qrv::test::data_file(&image));
+        if (qrv::prn_load_driver(source) == qrv::PRN_LOAD_OK && qrv::g_prn_desc.graphics != 0) {
+            names.push_back(name);
+        }
+    }
+    qrv::prn_install_default();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The graph pages of the demo case on each driver of the suite, its sheets recorded.
+struct DriverGraphs : testing::ReportBench {
+    void SetUp() override {
+        if (!testing::load_demo_case()) {
+            FAIL() << "the demo case is not there: build the suite";
+        }
+        g_case.CoverType = COVER_NONE;
+        g_case.PageNumbers = 1;
+    }
+    void TearDown() override {
+        if (g_sheet_inner != nullptr) {
+            qrv::g_prn_entry = g_sheet_inner;
+            g_sheet_inner = nullptr;
+        }
+        qrv::prn_install_default();
+    }
+    // The sheets `job` prints on the driver.
+    std::vector<Sheet> sheets(const std::string& driver, const std::function<void()>& job) {
+        const auto image = qrv::test::suite_bytes(driver);
+        qrv::test::MemorySource source(qrv::test::data_file(&image));
+        EXPECT_EQ(qrv::prn_load_driver(source), qrv::PRN_LOAD_OK) << driver;
+        g_sheet_inner = qrv::g_prn_entry;
+        qrv::g_prn_entry = sheet_entry;
+        g_sheets.assign(1, Sheet{});
+        job();
+        qrv::g_prn_entry = g_sheet_inner;
+        g_sheet_inner = nullptr;
+        return g_sheets;
+    }
+};
+
+bool holds(const Sheet& sheet, std::string_view text) {
+    return sheet.text.find(text) != std::string::npos;
+}
+
+// Each graph page is one sheet on every graphics driver, with the demo case's heading and with
+// the taller case summary of a case with one of the two benefits: the pre-retirement graph with
+// its whole legend, the retirement graph with its legend and the note under it. The plot takes
+// what the page has left, so nothing runs past the page frame: a chart's lines are counted in
+// sixths of an inch (its legend is printed at 8 lines an inch) and every footer ends inside the
+// 60-line frame (its last line counted as line 61).
+TEST_F(DriverGraphs, EachGraphPageIsOneSheetInsideTheFrame) {
+    const std::vector<std::string> drivers = suite_graphics_drivers();
+    ASSERT_FALSE(drivers.empty()) << "no graphics driver in the suite";
+    struct Heading {
+        const char* name;
+        std::int16_t disability, ltc;
+    };
+    for (const std::string& driver : drivers) {
+        for (const Heading& h : {Heading{"both benefits", 1, 1}, Heading{"disability", 1, 0},
+                                 Heading{"long-term care", 0, 1}}) {
+            g_case.IncludeDisability = h.disability;
+            g_case.IncludeLtc = h.ltc;
+            const std::string at = driver + ", " + h.name;
+            const std::vector<Sheet> printed =
+                sheets(driver, [&] { print(PAGE_PRE_RETIREMENT_GRAPH | PAGE_RETIREMENT_GRAPH); });
+            // The two graph pages and the notes page.
+            if (printed.size() != 4u) {
+                ADD_FAILURE() << at << ": " << printed.size() - 1 << " sheets";
+                continue;
+            }
+            EXPECT_TRUE(holds(printed[0], "Pre-Retirement Benefits")) << at;
+            EXPECT_TRUE(holds(printed[0], "Business After Tax Cost")) << at;
+            EXPECT_TRUE(holds(printed[1], "Retirement Benefits")) << at;
+            EXPECT_TRUE(holds(printed[1], "Cumulative Income Received")) << at;
+            EXPECT_TRUE(holds(printed[1], "This graph is based on values from:")) << at;
+            EXPECT_TRUE(holds(printed[1], "Premium Mode: Annual")) << at;
+            for (std::size_t i = 0; i + 1 < printed.size(); ++i) {
+                EXPECT_LE(printed[i].lines_at_feed, 61) << at << ", sheet " << i + 1;
+            }
+        }
+    }
+}
+
+// A retirement graph that starts too far down for its chart and the note sends the note to a
+// sheet of its own; both sheets stay inside the frame.
+TEST_F(DriverGraphs, TheNoteSpillsUnderAHeadingTooTall) {
+    plan_build_ledger();
+    const std::vector<Sheet> printed = sheets("HPPCL5.QRD", [&] {
+        g_case.PrintedPages = PAGE_RETIREMENT_GRAPH;
+        qrv::out_produce([] {
+            g_ledger_page = 1;
+            qrv::out_newlines(16);
+            page_retirement_graph();
+            page_break(0, 0, nullptr);
+            g_ledger_page = 0;
+        });
+    });
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_TRUE(holds(printed[0], "Cumulative Income Received"));
+    EXPECT_FALSE(holds(printed[0], "This graph is based on values from:"));
+    EXPECT_TRUE(holds(printed[1], "This graph is based on values from:"));
+    EXPECT_TRUE(holds(printed[1], "Premium Mode: Annual"));
+    EXPECT_LE(printed[0].lines_at_feed, 61);
+    EXPECT_LE(printed[1].lines_at_feed, 61);
 }
 
 } // namespace

@@ -238,49 +238,5 @@ TEST_F(PostScriptReport, LegendSwatchesStandBesideTheirLabels) {
     }
 }
 
-// What a driver is asked to print, sheet by sheet: the characters between form feeds, with the
-// page frame's line counter at each form feed.
-struct Sheet {
-    std::string text;
-    int lines_at_feed = -1;
-};
-qrv::PrinterEntry g_sheet_inner = nullptr;
-std::vector<Sheet> g_sheets;
-std::int32_t sheet_entry(int fn, const PrnArgs& args) {
-    if (fn == PRN_PUTC) {
-        if (args.n == '\f') {
-            g_sheets.back().lines_at_feed = qrv::g_out_line;
-            g_sheets.emplace_back();
-        } else {
-            g_sheets.back().text += static_cast<char>(args.n);
-        }
-    }
-    return g_sheet_inner(fn, args);
-}
-
-// A chart's legend is printed at 8 lines an inch on these drivers; the page frame counts those
-// lines as the eighths of an inch they are, so each graph page's footer still ends inside the
-// 60-line frame (its last line counted as line 61) instead of running over it.
-TEST_F(PostScriptReport, GraphPagesEndInsideTheFrame) {
-    g_case.PageNumbers = 1;
-    for (const char* driver : {"PSCOLOR.QRD", "EPSON9.QRD", "HPPCL5.QRD"}) {
-        const auto image = qrv::test::suite_bytes(driver);
-        ASSERT_FALSE(image.empty()) << driver;
-        qrv::test::MemorySource source(qrv::test::data_file(&image));
-        ASSERT_EQ(qrv::prn_load_driver(source), qrv::PRN_LOAD_OK) << driver;
-        g_sheet_inner = qrv::g_prn_entry;
-        qrv::g_prn_entry = sheet_entry;
-        g_sheets.assign(1, Sheet{});
-        print(PAGE_PRE_RETIREMENT_GRAPH | PAGE_RETIREMENT_GRAPH);
-        qrv::g_prn_entry = g_sheet_inner;
-        ASSERT_GE(g_sheets.size(), 4u) << driver;
-        EXPECT_NE(g_sheets[0].text.find("Pre-Retirement Benefits"), std::string::npos) << driver;
-        EXPECT_NE(g_sheets[1].text.find("Retirement Benefits"), std::string::npos) << driver;
-        for (std::size_t i = 0; i + 1 < g_sheets.size(); ++i) {
-            EXPECT_LE(g_sheets[i].lines_at_feed, 61) << driver << ", sheet " << i + 1;
-        }
-    }
-}
-
 } // namespace
 } // namespace qrv::ace
