@@ -832,9 +832,9 @@ void page_retirement_graph() {
                      &outlay};
     ChartSeries death{CHART_AREA, "Net Death Benefit", values(3), 0, kDots, 3, 2, 'D', "", &cash};
     ChartXLabels labels{g_case.RetirementAge, 1, 0, nullptr};
-    // The chart leaves the note its lines above the footer's notice lines; after a heading too
-    // tall for both the note goes on a page of its own.
-    rpt_chart(g_ret_chart, &death, labels, kNoticeLine - kGraphNoteLines - g_out_line);
+    // The chart leaves the note its lines above the footer's notice lines, and a blank line
+    // between them; after a heading too tall for both the note goes on a page of its own.
+    rpt_chart(g_ret_chart, &death, labels, kNoticeLine - 1 - kGraphNoteLines - g_out_line);
     chart_restore_spacing();
     page_break(kPageLines - kNoticeLine + kGraphNoteLines - 1, 0, nullptr);
     page_graph_note();

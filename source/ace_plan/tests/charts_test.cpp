@@ -227,10 +227,11 @@ TEST_F(GraphPage, RetirementGraphIsDrawnAsBitImages) {
     ASSERT_EQ(lay.groups, 5);
     ASSERT_EQ(lay.group_width, 78);
 
-    // The job's first sheet starts a line down: the chart has the page frame's lines 18 to 47
-    // (the note keeps its 6 lines above the footer's notice from line 54), its legend 6 of them.
-    // At 72 dots an inch a plot line counts two thirds of a text line: 24 lines hold 36 plot
-    // lines, 30 bands (10 labels of 3 bands) with the x axis, the age labels and the caption.
+    // The job's first sheet starts a line down: the chart has the page frame's lines 18 to 46
+    // (the note keeps its 6 lines and a blank line above the footer's notice from line 54), its
+    // legend 6 of them. At 72 dots an inch a plot line counts two thirds of a text line: 23
+    // lines hold 35 plot lines, 30 bands (10 labels of 3 bands) with the x axis, the age labels
+    // and the caption.
     constexpr int kBands = 30;
     constexpr int kPlotDots = 8 * kBands;
     const auto img = first_page();
