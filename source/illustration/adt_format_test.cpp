@@ -13,11 +13,7 @@ namespace {
 using fixtures::to_bytes;
 
 PolicyIllustration marked() {
-    PolicyIllustration p = fixtures::sample_life(30, 3);
-    p.ProductName.set("previous");
-    p.Directory.set("D:\\KEEP\\");
-    p.FileName.set("KEEP.ADT");
-    return p;
+    return fixtures::marked_life("KEEP.ADT");
 }
 
 LoadResult parse(const std::string& text, PolicyIllustration& p) {

@@ -14,11 +14,7 @@ using fixtures::asd_block;
 using fixtures::Bytes;
 
 PolicyIllustration marked() {
-    PolicyIllustration p = fixtures::sample_life(30, 3);
-    p.ProductName.set("previous");
-    p.Directory.set("D:\\KEEP\\");
-    p.FileName.set("KEEP.ASD");
-    return p;
+    return fixtures::marked_life("KEEP.ASD");
 }
 
 LoadResult parse(const Bytes& file, PolicyIllustration& p, Messages m = Messages::Show) {

@@ -130,11 +130,7 @@ TEST(AstBlocks, TheSearchSkipsOtherBlocksAndStopsAtOtherLines) {
 }
 
 PolicyIllustration marked() {
-    PolicyIllustration p = fixtures::sample_life(30, 3);
-    p.ProductName.set("previous");
-    p.Directory.set("D:\\KEEP\\");
-    p.FileName.set("KEEP.AST");
-    return p;
+    return fixtures::marked_life("KEEP.AST");
 }
 
 LoadResult parse(const std::string& text, PolicyIllustration& p) {

@@ -13,11 +13,7 @@ namespace {
 
 // A record full of marks, to see that a failed read changes nothing.
 PolicyIllustration marked() {
-    PolicyIllustration p = fixtures::sample_life(30, 10);
-    p.ProductName.set("previous");
-    p.Directory.set("D:\\KEEP\\");
-    p.FileName.set("KEEP.ILX");
-    return p;
+    return fixtures::marked_life("KEEP.ILX", 10);
 }
 
 PolicyIllustration read_back(const std::vector<std::uint8_t>& file) {
