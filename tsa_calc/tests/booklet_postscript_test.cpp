@@ -51,7 +51,7 @@ bool ends_in_footer(const std::string& page) {
 
 TEST_F(BookletPrint, EachPageIsOneSheetWithItsFooterAtTheFoot) {
     if (!printers::test::ghostscript_on_path()) {
-        GTEST_SKIP() << "Ghostscript (gs) is not on the PATH";
+        FAIL() << "Ghostscript (gs) is not on the PATH: scripts/setup installs it";
     }
     // The pages as the built-in driver prints them: each ends in a form feed.
     const std::string text = print();

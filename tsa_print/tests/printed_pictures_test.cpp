@@ -476,7 +476,7 @@ TEST_F(PrintedPictures, LaserPrintersPrintEveryPictureWholeInItsBox) {
 
 TEST_F(PrintedPictures, PostScriptPrintersPrintEveryPictureWholeInItsBox) {
     if (!qrv::printers::test::ghostscript_on_path()) {
-        GTEST_SKIP() << "no Ghostscript";
+        FAIL() << "Ghostscript (gs) is not on the PATH: scripts/setup installs it";
     }
     ASSERT_TRUE(install("PSCOLOR.QRD"));
     const auto modes = qrv::descriptor_modes(qrv::g_prn_desc);

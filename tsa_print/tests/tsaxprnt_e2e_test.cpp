@@ -389,7 +389,7 @@ TEST_F(PrintRun, PostScriptDriverPrintsSixteenPagesThatGhostscriptReads) {
     ASSERT_EQ(ps.rfind("%!PS", 0), 0u) << ps.substr(0, 200);
     EXPECT_EQ(occurrences(ps, "%%Page: "), 16u);
     if (run_tool({"gs", "--version"}) != 0) {
-        GTEST_SKIP() << "no Ghostscript to render the pages";
+        FAIL() << "Ghostscript (gs) is not on the PATH: scripts/setup installs it";
     }
     const fs::path out = root / "gs";
     fs::create_directories(out);

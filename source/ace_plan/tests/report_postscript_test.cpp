@@ -33,7 +33,7 @@ constexpr int kDpi = 120;
 struct PostScriptReport : testing::ReportBench {
     void SetUp() override {
         if (!qrv::printers::test::ghostscript_on_path()) {
-            GTEST_SKIP() << "Ghostscript (gs) is not on the PATH";
+            FAIL() << "Ghostscript (gs) is not on the PATH: scripts/setup installs it";
         }
         if (!testing::load_demo_case()) {
             FAIL() << "the demo case is not there: build the suite";
