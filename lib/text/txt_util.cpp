@@ -11,10 +11,14 @@
 
 namespace qrv {
 
+double num_round_whole(double x) {
+    return std::trunc(x >= 0 ? x + 0.5000001 : x - 0.5000001);
+}
+
 std::int32_t num_round_long(double x) {
     if (std::isnan(x))
         return 0;
-    const double t = std::trunc(x >= 0 ? x + 0.5000001 : x - 0.5000001);
+    const double t = num_round_whole(x);
     if (t >= 2147483647.0)
         return std::numeric_limits<std::int32_t>::max();
     if (t <= -2147483648.0)

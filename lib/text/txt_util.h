@@ -8,8 +8,10 @@
 
 namespace qrv {
 
-// x + 0.5000001 for x >= 0, x - 0.5000001 for x < 0, truncated toward zero. Values beyond the
-// 32-bit range saturate; NaN gives 0.
+// x + 0.5000001 for x >= 0, x - 0.5000001 for x < 0, truncated toward zero: the suite's rounding
+// of amounts, before any range check.
+double num_round_whole(double x);
+// num_round_whole as a 32-bit value. Values beyond the 32-bit range saturate; NaN gives 0.
 std::int32_t num_round_long(double x);
 
 inline std::int16_t int_min(std::int16_t a, std::int16_t b) {

@@ -13,10 +13,6 @@ bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-double tolerance_round(double x) {
-    return x >= 0 ? std::trunc(x + 0.5000001) : std::trunc(x - 0.5000001);
-}
-
 constexpr double kMin32 = static_cast<double>(std::numeric_limits<std::int32_t>::min());
 // Checked against the 32-bit range below.
 constexpr double kMax32 = static_cast<double>(std::numeric_limits<std::int32_t>::max());
@@ -27,7 +23,7 @@ std::optional<std::int32_t> round_in_range(double x) {
     if (std::isnan(x)) {
         return std::nullopt;
     }
-    const double r = tolerance_round(x);
+    const double r = num_round_whole(x);
     if (r < kMin32 || r > kMax32) {
         return std::nullopt;
     }
