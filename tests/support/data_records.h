@@ -3,27 +3,33 @@
 // starting with its total length and a second word (little-endian), then its seven-letter tag;
 // a record of length 0 ends the chain.
 
+#include "lib/store/store_record.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace qrv::test_support {
 
+inline std::span<const std::uint8_t> data_bytes(std::string_view data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+}
+
 // Where the record tagged `tag` starts, found by walking the chain; npos when it is not there.
 inline std::size_t record_offset(std::string_view data, std::string_view tag) {
-    constexpr std::size_t kHead = 4 + 7;
+    const std::span<const std::uint8_t> bytes = data_bytes(data);
     std::size_t at = 0;
-    while (at + kHead <= data.size()) {
-        const std::size_t total = static_cast<unsigned char>(data[at]) |
-                                  static_cast<std::size_t>(static_cast<unsigned char>(data[at + 1]))
-                                      << 8;
-        if (total < kHead) {
+    while (at + kRecordWalkSize <= bytes.size()) {
+        const RecordHeader h = decode_record_header(bytes.subspan(at));
+        if (h.total < kRecordWalkSize) {
             break;
         }
-        if (data.substr(at + 4, 7) == tag) {
+        if (h.tag_view() == tag) {
             return at;
         }
-        at += total;
+        at += h.total;
     }
     return std::string_view::npos;
 }
@@ -35,10 +41,7 @@ inline std::string data_record(std::string_view data, std::string_view tag) {
     if (at == std::string_view::npos) {
         return {};
     }
-    const std::size_t total = static_cast<unsigned char>(data[at]) |
-                              static_cast<std::size_t>(static_cast<unsigned char>(data[at + 1]))
-                                  << 8;
-    return std::string(data.substr(at, total));
+    return std::string(data.substr(at, decode_record_header(data_bytes(data).subspan(at)).total));
 }
 
 } // namespace qrv::test_support
