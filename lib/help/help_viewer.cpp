@@ -14,6 +14,7 @@
 #include "lib/menu/help_hook.h"
 #include "lib/path/path_search.h"
 #include "lib/text/txt_format.h"
+#include "lib/trap/scope_exit.h"
 #include "lib/window/message_box.h"
 #include "lib/window/window.h"
 #include "platform/dos/dos_error.h"
@@ -75,19 +76,6 @@ public:
 private:
     dos::File file_;
     std::uint64_t size_ = 0;
-};
-
-// Runs its action when the scope ends, also when a break or an abort leaves it by an exception.
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F action) : action_(std::move(action)) {}
-    ~ScopeExit() { action_(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F action_;
 };
 
 // Closes the window when it is the top one (a window opened above it closes first).
@@ -603,8 +591,8 @@ void help_show(const char* file, std::string_view topic, std::string_view title,
     case kBrowseNoFile: {
         const std::string text = qrv::txt_format("Unable to open help file: %.26s", named);
         qrv::msg_set_error_text_source(open_error_text);
+        const qrv::ScopeExit restore([] { qrv::msg_set_error_text_source(nullptr); });
         qrv::msg_error(text.c_str(), g_help_viewer_state.open_error.empty() ? 0 : 1);
-        qrv::msg_set_error_text_source(nullptr);
         break;
     }
     default:

@@ -1,6 +1,7 @@
 #include "lib/path/path_search.h"
 
 #include "lib/path/dir_picker.h"
+#include "lib/trap/scope_exit.h"
 #include "lib/trap/trap.h"
 #include "lib/window/message_box.h"
 #include "lib/window/screen_settings.h"
@@ -123,19 +124,6 @@ std::optional<std::string> candidate(char letter) {
         return std::nullopt;
     }
 }
-
-// Runs `f` when the scope ends, by return or by an abort.
-template <class F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f_(std::move(f)) {}
-    ~ScopeExit() { f_(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F f_;
-};
 
 // The U letter: the prompt window and the directory picker. True when a directory was chosen.
 bool ask_user(std::string& out, const char* what, const char* current) {
