@@ -3,6 +3,7 @@
 #include "lib/bios/keyboard.h"
 #include "lib/bios/timer.h"
 #include "lib/bios/video.h"
+#include "lib/trap/scope_exit.h"
 #include "lib/window/window.h"
 #include "lib/window/window_text.h"
 
@@ -256,10 +257,7 @@ int run_list(PickList* list, int start, bool sparse) {
     if (!list) {
         return start;
     }
-    struct KeepSelection {
-        int saved = g_list_sel;
-        ~KeepSelection() { g_list_sel = saved; }
-    } keep;
+    const ScopeExit keep([saved = g_list_sel] { g_list_sel = saved; });
     vid_set_cursor_shape(CURSOR_HIDDEN);
     return ListRun(*list, start, sparse).run();
 }

@@ -6,6 +6,7 @@
 #include "lib/bios/heap_budget.h"
 #include "lib/printer/printer_loader.h"
 #include "lib/store/store.h"
+#include "lib/trap/scope_exit.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
@@ -59,10 +60,7 @@ int prn_install_driver(std::string_view dos_path) {
     if (!heap_take(image_size)) {
         return PRN_INSTALL_NO_MEMORY;
     }
-    struct Release {
-        std::size_t bytes;
-        ~Release() { heap_give(bytes); }
-    } release{image_size};
+    const ScopeExit release([image_size] { heap_give(image_size); });
     std::vector<std::uint8_t> image(image_size);
     const long got = file.read(image.data(), image_size);
     file.close();

@@ -1,5 +1,6 @@
 #include "lib/store/store_file.h"
 
+#include "lib/trap/scope_exit.h"
 #include "lib/trap/trap.h"
 #include "platform/dos/dos_atomic_write.h"
 
@@ -120,10 +121,7 @@ StoreFile::OpenResult StoreFile::read_locked() {
         return (e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY) ? OpenResult::unwritable
                                                                          : OpenResult::failed;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const ScopeExit closer([fd] { ::close(fd); });
     // No write bit is the DOS read-only attribute, also for root who could write it anyway.
     if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         g_rt_errno = 13;
