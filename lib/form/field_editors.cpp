@@ -95,6 +95,18 @@ int finish(bool changed) {
     return g_field_changed;
 }
 
+// The numeric editor's keys until `accept` ends the edit, the field redrawn after each; the text
+// is left in g_edit_text.
+void run_number_edit(NumEditModel& m, int width, AcceptKey accept) {
+    draw_number(m, width);
+    edit_loop(accept, [&](KeyCode key) {
+        const auto outcome = m.apply(key);
+        draw_number(m, width);
+        return outcome != NumEditModel::Outcome::Beep;
+    });
+    g_edit_text = m.text();
+}
+
 // Integer and fixed-point editing share this: the value's text, the numeric editor, the value
 // back when the text changed (and only then, so that an untouched value is kept exactly).
 template <typename T>
@@ -104,13 +116,7 @@ int edit_number(T* value, int width, int decimals, AcceptKey accept) {
                                            : std::to_string(*value);
     NumEditModel m(start, width, std::numeric_limits<T>::max());
     g_edit_length = width;
-    draw_number(m, width);
-    edit_loop(accept, [&](KeyCode key) {
-        const auto outcome = m.apply(key);
-        draw_number(m, width);
-        return outcome != NumEditModel::Outcome::Beep;
-    });
-    g_edit_text = m.text();
+    run_number_edit(m, width, accept);
     if (m.changed()) {
         *value = static_cast<T>(NumEditModel::value_of(m.text(), m.decimals()));
     }
@@ -167,13 +173,7 @@ int fld_line_edit(AcceptKey accept) {
 
 int num_edit(AcceptKey accept, int width, std::int64_t max_magnitude) {
     NumEditModel m(g_edit_text, width, max_magnitude);
-    draw_number(m, width);
-    edit_loop(accept, [&](KeyCode key) {
-        const auto outcome = m.apply(key);
-        draw_number(m, width);
-        return outcome != NumEditModel::Outcome::Beep;
-    });
-    g_edit_text = m.text();
+    run_number_edit(m, width, accept);
     return finish(m.changed());
 }
 
